@@ -1,5 +1,7 @@
 #include "VorlHexEdit.h"
 
+#include "ShortcutsFirst.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -42,11 +44,7 @@ TVorlHexEdit::TVorlHexEdit(QWidget* Parent) : QLineEdit(Parent)
 
 bool TVorlHexEdit::event(QEvent* Event)
 {
-  if (Event->type() == QEvent::ShortcutOverride) {
-    Event->ignore();
-    return true;
-  }
-  return QLineEdit::event(Event);
+  return LeaveShortcutsToWindow(Event) || QLineEdit::event(Event);
 }
 
 void TVorlHexEdit::keyPressEvent(QKeyEvent* Event)

@@ -14,7 +14,7 @@ public:
   explicit TVorlHexEdit(QWidget* Parent = nullptr);
 
 protected:
-  // The window's menu shortcuts come before the field: Ctrl+X runs Exit instead of cutting.
+  // The window's menu shortcuts come before the field (see ShortcutsFirst.h).
   bool event(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
 };
