@@ -5,15 +5,18 @@
 #include "BackupPath.h"
 #include "CDLParser.h"
 #include "CDLRangeModel.h"
-#include "Corruption.h"
+#include "CorruptionFields.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
+#include "HistoryWindow.h"
 #include "LayoutFont.h"
 #include "QtDialogs.h"
 #include "QtText.h"
+#include "RandomStream.h"
 #include "RangeReport.h"
 #include "SelectionOnFocus.h"
+#include "StepText.h"
 #include "WholeFile.h"
 
 #include <QButtonGroup>
@@ -32,6 +35,10 @@ constexpr int ClientWidth = 388;
 constexpr int StartedClientHeight = 218; // the range list stays below the visible area
 constexpr int RangeListClientHeight = 369;
 constexpr int NothingPage = 3;
+
+// The replace modes in the order of the radio group's items.
+constexpr TCorruptionMode ModeOfItem[] = {TCorruptionMode::Replace, TCorruptionMode::Increase,
+                                          TCorruptionMode::Decrease, TCorruptionMode::Random};
 
 const QString AboutText = QStringLiteral(
     "Tavrox v0.1.2\n"
@@ -73,6 +80,8 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   RangeModel = new TCDLRangeModel(this);
   ui->lvwCDLOffsets->setModel(RangeModel);
   new TSelectionOnFocus(ui->lvwCDLOffsets);
+  History = new TfrmHistory(Session, this);
+  ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   ApplyLayoutFont(*this);
   ConnectHandlers();
@@ -82,10 +91,12 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
 
 TfrmTavroxMain::~TfrmTavroxMain() = default;
 
-template <typename Sender, typename Signal>
-void TfrmTavroxMain::Handle(Sender* Source, Signal Event, void (TfrmTavroxMain::*Handler)())
+template <typename Sender, typename Signal, typename... Arguments>
+void TfrmTavroxMain::Handle(Sender* Source, Signal Event, void (TfrmTavroxMain::*Handler)(Arguments...))
 {
-  connect(Source, Event, this, [this, Handler] { RunGuarded(*Dialogs, [this, Handler] { (this->*Handler)(); }); });
+  connect(Source, Event, this, [this, Handler](Arguments... Values) {
+    RunGuarded(*Dialogs, [&] { (this->*Handler)(Values...); });
+  });
 }
 
 void TfrmTavroxMain::ConnectHandlers()
@@ -100,6 +111,11 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->cmdCorrupt, &QPushButton::clicked, &TfrmTavroxMain::cmdCorruptClick);
   Handle(ReplaceOptions, &QButtonGroup::idClicked, &TfrmTavroxMain::rdgReplaceOptionsClick);
   Handle(ui->lvwCDLOffsets, &QTableView::doubleClicked, &TfrmTavroxMain::lstChunksDblClick);
+  Handle(ui->actUndo, &QAction::triggered, &TfrmTavroxMain::actUndoExecute);
+  Handle(ui->actRedo, &QAction::triggered, &TfrmTavroxMain::actRedoExecute);
+  Handle(ui->actHistory, &QAction::triggered, &TfrmTavroxMain::actHistoryExecute);
+  Handle(History, &TfrmHistory::RangeChosen, &TfrmTavroxMain::lvwHistoryDblClick);
+  Handle(History, &TfrmHistory::StepSwitchRequested, &TfrmTavroxMain::lvwHistoryStepSwitch);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -128,7 +144,8 @@ void TfrmTavroxMain::SetControlsEnabled(bool Enabled)
   const std::initializer_list<QWidget*> CorruptionControls = {
       ui->lblRange,      ui->cmdCorrupt,      ui->rdgReplaceOptions, ui->lvwCDLOffsets,
       ui->txtStartRange, ui->txtEndRange,     ui->lblSpecificByte,   ui->txtReplaceByte,
-      ui->lblIncreaseBy, ui->txtIncreaseBy,   ui->lblDecreaseBy,     ui->txtDecreaseBy};
+      ui->lblIncreaseBy, ui->txtIncreaseBy,   ui->lblDecreaseBy,     ui->txtDecreaseBy,
+      ui->lblEvery,      ui->txtEvery,        ui->lblBytes};
   for (QWidget* Control : CorruptionControls)
     Control->setEnabled(Enabled);
   for (QAction* Action : {ui->actSaveROM, ui->actRestoreROM, ui->mnuAutoSave})
@@ -140,6 +157,7 @@ void TfrmTavroxMain::FormShow()
   SetControlsEnabled(false);
   ui->actOpenCDL->setEnabled(false);
   ui->actExportCDLDataToFile->setEnabled(false);
+  SessionChanged();
   ui->pgcOptions->tabBar()->hide();
   ui->pgcOptions->setCurrentIndex(NothingPage);
   SetClientHeight(StartedClientHeight);
@@ -156,26 +174,6 @@ std::string TfrmTavroxMain::BackupFolder() const
   return ToCore(DataFolder);
 }
 
-void TfrmTavroxMain::BackupROM()
-{
-  const TCopyResult Copy = CopyFileReplacing(ROMFileName, BackupFileName);
-  if (!Copy)
-    Dialogs->ShowMessage(QStringLiteral("The backup %1 could not be made: %2. Changes saved to the ROM cannot be undone.")
-                             .arg(FromCore(BackupFileName), FromCore(Copy.Reason)));
-}
-
-TCopyResult TfrmTavroxMain::RestoreBackup()
-{
-  return CopyFileReplacing(BackupFileName, ROMFileName);
-}
-
-void TfrmTavroxMain::LoadROMData()
-{
-  // Until the read succeeds, the image belongs to no file, so nothing can be saved over it.
-  ROMData.reset();
-  ROMData = LoadROMImage(ROMFileName);
-}
-
 void TfrmTavroxMain::LoadCDLRanges()
 {
   CDLRanges = std::make_shared<TCDLRangeList>();
@@ -184,14 +182,45 @@ void TfrmTavroxMain::LoadCDLRanges()
 
 bool TfrmTavroxMain::RequireROMImage()
 {
-  if (!ROMData)
+  if (!Session.IsOpen())
     Dialogs->ShowMessage(QStringLiteral("No ROM image is loaded."));
-  return ROMData.has_value();
+  return Session.IsOpen();
 }
 
 QString TfrmTavroxMain::RestoreFailure(const TCopyResult& Copy) const
 {
-  return QStringLiteral("The backup %1 could not be restored: %2.").arg(FromCore(BackupFileName), FromCore(Copy.Reason));
+  return QStringLiteral("The backup %1 could not be restored: %2.")
+      .arg(FromCore(Session.BackupPath()), FromCore(Copy.Reason));
+}
+
+void TfrmTavroxMain::ChangeSession(const std::function<void()>& Change)
+{
+  try {
+    Change();
+  } catch (...) {
+    SessionChanged();
+    throw;
+  }
+  SessionChanged();
+}
+
+void TfrmTavroxMain::SessionChanged()
+{
+  const bool Open = Session.IsOpen();
+  const auto Name = [this](std::size_t Step) { return FromCore(DescribeStep(Session.History().Step(Step))); };
+  ui->actUndo->setEnabled(Open && Session.History().CanUndo());
+  ui->actUndo->setText(ui->actUndo->isEnabled() ? QStringLiteral("&Undo ") + Name(Session.History().Position() - 1)
+                                                : QStringLiteral("&Undo"));
+  ui->actRedo->setEnabled(Open && Session.History().CanRedo());
+  ui->actRedo->setText(ui->actRedo->isEnabled() ? QStringLiteral("&Redo ") + Name(Session.History().Position())
+                                                : QStringLiteral("&Redo"));
+  History->Follow();
+}
+
+void TfrmTavroxMain::AutoSave()
+{
+  if (ui->mnuAutoSave->isChecked())
+    ui->actSaveROM->trigger();
 }
 
 std::optional<std::string> TfrmTavroxMain::ChooseFile(const QString& Title, const QString& FilesOfType)
@@ -206,14 +235,16 @@ void TfrmTavroxMain::actOpenROMExecute()
       ChooseFile(QStringLiteral("Please select your NES ROM"), QStringLiteral("iNES Image (*.nes)"));
   if (!Chosen)
     return;
-  ROMFileName = *Chosen;
-  setWindowTitle(QStringLiteral("Tavrox v0.1.1 - ") + FromCore(ExtractFileName(ROMFileName)));
+  setWindowTitle(QStringLiteral("Tavrox v0.1.1 - ") + FromCore(ExtractFileName(*Chosen)));
   SetControlsEnabled(true);
   ui->actOpenCDL->setEnabled(true);
-  BackupFileName = BackupPathFor(BackupFolder(), ROMFileName);
-  BackupROM();
   ui->pgcOptions->setCurrentIndex(ReplaceModeIndex());
-  LoadROMData();
+  const std::string Backup = BackupPathFor(BackupFolder(), *Chosen);
+  TCopyResult Copy;
+  ChangeSession([&] { Copy = Session.Open(*Chosen, Backup); });
+  if (!Copy)
+    Dialogs->ShowMessage(QStringLiteral("The backup %1 could not be made: %2. Changes saved to the ROM cannot be undone.")
+                             .arg(FromCore(Backup), FromCore(Copy.Reason)));
 }
 
 void TfrmTavroxMain::actOpenCDLExecute()
@@ -238,8 +269,13 @@ void TfrmTavroxMain::lstChunksDblClick()
   // The range comes from the list, not from the row's text, which may have been edited.
   // Rows exist only once a log was opened, so there is a list (empty after a failed read).
   const TCDLRange Range = CDLRanges->Items(Selected.front().row());
-  ui->txtStartRange->setText(FromCore(HexOffsetText(Range.StartOffset)));
-  ui->txtEndRange->setText(FromCore(HexOffsetText(Range.EndOffset)));
+  ShowRange(Range.StartOffset, Range.EndOffset);
+}
+
+void TfrmTavroxMain::ShowRange(std::int32_t Start, std::int32_t End)
+{
+  ui->txtStartRange->setText(FromCore(HexOffsetText(Start)));
+  ui->txtEndRange->setText(FromCore(HexOffsetText(End)));
 }
 
 void TfrmTavroxMain::rdgReplaceOptionsClick()
@@ -250,38 +286,75 @@ void TfrmTavroxMain::rdgReplaceOptionsClick()
 TCorruptionFields TfrmTavroxMain::FieldTexts() const
 {
   return {ToCore(ui->txtStartRange->text()), ToCore(ui->txtEndRange->text()), ToCore(ui->txtReplaceByte->text()),
-          ToCore(ui->txtIncreaseBy->text()), ToCore(ui->txtDecreaseBy->text())};
+          ToCore(ui->txtIncreaseBy->text()), ToCore(ui->txtDecreaseBy->text()), ToCore(ui->txtEvery->text())};
+}
+
+TCorruptionMode TfrmTavroxMain::SelectedMode() const
+{
+  return ModeOfItem[ReplaceModeIndex()];
 }
 
 void TfrmTavroxMain::cmdCorruptClick()
 {
   if (!RequireROMImage())
     return;
-  const TCorruptionOutcome Outcome = CorruptRange(FieldTexts(), static_cast<TReplaceMode>(ReplaceModeIndex()), *ROMData);
-  Dialogs->ShowMessage(FromCore(Outcome.Message));
-  if (Outcome.Changed && ui->mnuAutoSave->isChecked())
-    ui->actSaveROM->trigger();
+  const TCorruptionRequest Request = ReadCorruptionFields(FieldTexts(), SelectedMode(), Session.Image().size(), ClockSeed());
+  if (Request.Step)
+    ChangeSession([&] { Session.Apply(*Request.Step); });
+  Dialogs->ShowMessage(FromCore(Request.Message));
+  if (Request.Step)
+    AutoSave();
+}
+
+void TfrmTavroxMain::actUndoExecute()
+{
+  ChangeSession([this] { Session.Undo(); });
+  AutoSave();
+}
+
+void TfrmTavroxMain::actRedoExecute()
+{
+  ChangeSession([this] { Session.Redo(); });
+  AutoSave();
+}
+
+void TfrmTavroxMain::lvwHistoryStepSwitch(int Step, bool On)
+{
+  ChangeSession([&] { Session.SetStepOn(static_cast<std::size_t>(Step), On); });
+  AutoSave();
+}
+
+void TfrmTavroxMain::actHistoryExecute()
+{
+  History->ShowBesideMainWindow();
+}
+
+void TfrmTavroxMain::lvwHistoryDblClick(int Step)
+{
+  const TCorruptionStep& Corruption = Session.History().Step(static_cast<std::size_t>(Step));
+  ShowRange(Corruption.First, Corruption.Last);
 }
 
 void TfrmTavroxMain::actSaveROMExecute()
 {
   if (RequireROMImage())
-    SaveROMImage(ROMFileName, *ROMData);
+    Session.Save();
 }
 
 void TfrmTavroxMain::actRestoreROMExecute()
 {
-  if (const TCopyResult Copy = RestoreBackup(); !Copy)
+  TCopyResult Copy;
+  ChangeSession([&] { Copy = Session.Restore(); });
+  if (!Copy)
     Dialogs->ShowMessage(RestoreFailure(Copy));
-  LoadROMData();
 }
 
 void TfrmTavroxMain::actExportCDLDataToFileExecute()
 {
   if (!CDLRanges)
     return;
-  const std::string Report = ReportText(ROMFileName, *CDLRanges);
-  const std::string ReportPath = ReportPathFor(ROMFileName);
+  const std::string Report = ReportText(Session.ROMPath(), *CDLRanges);
+  const std::string ReportPath = ReportPathFor(Session.ROMPath());
   if (FileExists(ReportPath) &&
       Dialogs->Confirm(QStringLiteral("Do you wish to overwrite the existing \n%1?").arg(FromCore(ExtractFileName(ReportPath))),
                        TConfirmButtons::YesNo) != TConfirmAnswer::Yes)
@@ -314,11 +387,11 @@ void TfrmTavroxMain::closeEvent(QCloseEvent* Event)
 
 void TfrmTavroxMain::FormCloseQuery(bool& CanClose)
 {
-  if (!FileExists(BackupFileName))
+  if (!FileExists(Session.BackupPath()))
     return;
   switch (Dialogs->Confirm(QStringLiteral("Do you wish to restore the backup?"), TConfirmButtons::YesNoCancel)) {
   case TConfirmAnswer::Yes:
-    if (const TCopyResult Copy = RestoreBackup(); !Copy) {
+    if (const TCopyResult Copy = Session.RestoreFile(); !Copy) {
       KeepBackupAtClose = true;
       Dialogs->ShowMessage(RestoreFailure(Copy) + QStringLiteral(" The backup file has been kept."));
     }
@@ -336,8 +409,8 @@ void TfrmTavroxMain::FormClose()
   RangeModel->ShowRanges(nullptr);
   CDLRanges.reset();
   // The backup path never names the ROM itself (see BackupPathFor), so this deletes no ROM.
-  if (KeepBackupAtClose || !FileExists(BackupFileName))
+  if (KeepBackupAtClose || !FileExists(Session.BackupPath()))
     return;
   std::error_code Error;
-  std::filesystem::remove(BackupFileName, Error);
+  std::filesystem::remove(Session.BackupPath(), Error);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "CDLObj.h"
+#include "CorruptionStep.h"
 #include "Dialogs.h"
-#include "ROMFile.h"
+#include "ROMSession.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,10 +18,12 @@ class TfrmTavroxMain;
 class QButtonGroup;
 class QLabel;
 class TCDLRangeModel;
+class TfrmHistory;
 struct TCorruptionFields;
 
-// The program's one window. It holds the state (the open ROM, its backup, its image, the
-// code/data log and its ranges) and runs every command in a handler that calls the core.
+// The program's main window. It holds the session of the open ROM and the code/data log with
+// its ranges, and runs every command in a handler that reads the controls, calls the core
+// and shows the result.
 class TfrmTavroxMain : public QMainWindow {
   Q_OBJECT
 
@@ -34,6 +38,8 @@ public:
   int ClientHeight() const;
   // The item index of the replace-mode group, 0 to 3.
   int ReplaceModeIndex() const;
+  const TROMSession& ROMSession() const { return Session; }
+  TfrmHistory& HistoryWindow() const { return *History; }
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -52,18 +58,20 @@ private:
   void actExportCDLDataToFileExecute();
   void mnuAboutClick();
   void actExitExecute();
+  void actUndoExecute();
+  void actRedoExecute();
+  void actHistoryExecute();
+  void lvwHistoryDblClick(int Step);
+  void lvwHistoryStepSwitch(int Step, bool On);
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
   void CentreOnScreen();
   void ConnectHandlers();
-  template <typename Sender, typename Signal>
-  void Handle(Sender* Source, Signal Event, void (TfrmTavroxMain::*Handler)());
+  template <typename Sender, typename Signal, typename... Arguments>
+  void Handle(Sender* Source, Signal Event, void (TfrmTavroxMain::*Handler)(Arguments...));
 
   std::string BackupFolder() const;
-  void BackupROM();
-  TCopyResult RestoreBackup();
-  void LoadROMData();
   void LoadCDLRanges();
   // Whether there is an image to work on; says so when there is none.
   bool RequireROMImage();
@@ -71,18 +79,24 @@ private:
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;
+  TCorruptionMode SelectedMode() const;
+  void ShowRange(std::int32_t Start, std::int32_t End);
+  // Runs a change to the session; the Edit menu and the history follow it, also when the
+  // change fails part-way.
+  void ChangeSession(const std::function<void()>& Change);
+  void SessionChanged();
+  // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
+  void AutoSave();
 
   std::unique_ptr<Ui::TfrmTavroxMain> ui;
   std::unique_ptr<TDialogs> Dialogs;
   QButtonGroup* ReplaceOptions;
   QLabel* StatusBarPanel;
   TCDLRangeModel* RangeModel;
+  TfrmHistory* History;
 
-  std::string ROMFileName;
+  TROMSession Session;
   std::string CDLFileName;
-  std::string BackupFileName;
-  // None until the file ROMFileName names has been read: nothing is then saved over it.
-  std::optional<TROMImage> ROMData;
   std::shared_ptr<TCDLRangeList> CDLRanges;
   // Set when the restore at exit failed: the backup is then the only copy of the ROM as it was.
   bool KeepBackupAtClose = false;

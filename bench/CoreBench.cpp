@@ -2,8 +2,7 @@
 
 #include "AllocationCounter.h"
 #include "CDLParser.h"
-#include "Corruption.h"
-#include "HexOffsetText.h"
+#include "CorruptionStep.h"
 #include "ROMFile.h"
 #include "RatioReporter.h"
 
@@ -52,22 +51,21 @@ void Memcpy(benchmark::State& State)
   SetBytes(State, BufferSize);
 }
 
-void Corrupt(benchmark::State& State, TReplaceMode Mode)
+void Corrupt(benchmark::State& State, TCorruptionMode Mode)
 {
-  const TCorruptionFields Fields{"0", HexOffsetText(BufferSize - 1), "42", "01", "01"};
+  const TCorruptionStep Step{.First = 0, .Last = static_cast<std::int32_t>(BufferSize - 1), .Seed = 2026, .Mode = Mode, .Value = 0x42};
   TBuffer& Buffer = Image();
   for (auto _ : State) {
-    const TCorruptionOutcome Outcome = CorruptRange(Fields, Mode, Buffer);
-    benchmark::DoNotOptimize(Outcome.Changed);
+    ApplyStep(Step, Buffer);
     benchmark::ClobberMemory();
   }
   SetBytes(State, BufferSize);
 }
 
-void Mode0_ReplaceByte(benchmark::State& State) { Corrupt(State, TReplaceMode::ReplaceByte); }
-void Mode1_IncreaseBy(benchmark::State& State) { Corrupt(State, TReplaceMode::IncreaseBy); }
-void Mode2_DecreaseBy(benchmark::State& State) { Corrupt(State, TReplaceMode::DecreaseBy); }
-void Mode3_RandomBytes(benchmark::State& State) { Corrupt(State, TReplaceMode::RandomBytes); }
+void Mode0_ReplaceByte(benchmark::State& State) { Corrupt(State, TCorruptionMode::Replace); }
+void Mode1_IncreaseBy(benchmark::State& State) { Corrupt(State, TCorruptionMode::Increase); }
+void Mode2_DecreaseBy(benchmark::State& State) { Corrupt(State, TCorruptionMode::Decrease); }
+void Mode3_RandomBytes(benchmark::State& State) { Corrupt(State, TCorruptionMode::Random); }
 
 // Runs and gaps of 64 to 4159 bytes, with other flag bits mixed in as real logs have them.
 const TBuffer& SparseLog()

@@ -153,11 +153,8 @@ TEST_F(WindowFaults, FilesThatBecomeUnreadableAfterTheDialogAreReported)
   fs::permissions(ROM, fs::perms::none);
   OpenROM(ROM);
   EXPECT_EQ(Dialogs->Errors, QStringList{QString::fromStdString("Cannot open file " + Quoted(ROM) + ". Permission denied.")});
-  EXPECT_EQ(Dialogs->Messages, QStringList{QString::fromStdString(
-                                   "The backup " + BackupFolder() + "/game.bak could not be made: Permission denied. "
-                                   "Changes saved to the ROM cannot be undone.")});
   Ui().actSaveROM->trigger();
-  EXPECT_EQ(Dialogs->Messages.last(), "No ROM image is loaded.");
+  EXPECT_EQ(Dialogs->Messages, QStringList{"No ROM image is loaded."}) << "no backup was tried before the read";
 
   fs::permissions(Folder.Path() / "game.cdl", fs::perms::none);
   OpenCDL(Folder / "game.cdl");

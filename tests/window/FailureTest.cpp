@@ -23,7 +23,8 @@ TEST_F(Failure, AMissingROMIsReportedAndNothingIsWrittenOverItsName)
 
   Corrupt("0", "0", 0);
   Ui().actSaveROM->trigger();
-  EXPECT_EQ(Dialogs->Messages.mid(1), QStringList({"No ROM image is loaded.", "No ROM image is loaded."}));
+  EXPECT_EQ(Dialogs->Messages, QStringList({"No ROM image is loaded.", "No ROM image is loaded."}))
+      << "the ROM's own error is its only report";
   EXPECT_FALSE(fs::exists(ROM)) << "no empty or stale image was saved over the new name";
 
   WriteBytes(ROM, TestROM(64));

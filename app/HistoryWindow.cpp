@@ -1,0 +1,59 @@
+#include "HistoryWindow.h"
+
+#include "ui_HistoryWindow.h"
+
+#include "HistoryModel.h"
+#include "ROMSession.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int GapToMainWindow = 8;
+
+} // namespace
+
+TfrmHistory::TfrmHistory(const TROMSession& ROMSession, QWidget* MainWindow)
+    : QWidget(MainWindow, Qt::Tool), ui(std::make_unique<Ui::TfrmHistory>()), Session(ROMSession),
+      Model(new THistoryModel(ROMSession, this))
+{
+  ui->setupUi(this);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  ui->lvwHistory->setModel(Model);
+  ui->lvwHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(Model, &THistoryModel::StepSwitchRequested, this, &TfrmHistory::StepSwitchRequested);
+  connect(ui->lvwHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& Row) { emit RangeChosen(Row.row()); });
+  Follow();
+}
+
+TfrmHistory::~TfrmHistory() = default;
+
+void TfrmHistory::Follow()
+{
+  Model->Follow();
+  ui->lblPosition->setText(PositionText());
+  if (Session.IsOpen() && Session.History().Position() > 0)
+    ui->lvwHistory->scrollTo(Model->index(static_cast<int>(Session.History().Position()) - 1, 0));
+}
+
+QString TfrmHistory::PositionText() const
+{
+  const std::size_t Count = Session.IsOpen() ? Session.History().Count() : 0;
+  if (Count == 0)
+    return QStringLiteral("No corruptions yet.");
+  const std::size_t Undone = Count - Session.History().Position();
+  const QString Steps = Count == 1 ? QStringLiteral("1 corruption") : QStringLiteral("%1 corruptions").arg(Count);
+  if (Undone == 0)
+    return Steps + u'.';
+  return QStringLiteral("%1; the last %2 undone (in grey): Redo puts them back.").arg(Steps).arg(Undone);
+}
+
+void TfrmHistory::ShowBesideMainWindow()
+{
+  if (!Placed && parentWidget()) {
+    move(parentWidget()->frameGeometry().topRight() + QPoint(GapToMainWindow, 0));
+    Placed = true;
+  }
+  show();
+  raise();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmHistory;
+}
+class THistoryModel;
+class TROMSession;
+
+// The history of the open ROM's corruptions, in a tool window of its own beside the main
+// window, which keeps its fixed size. It follows the session whenever the main window tells
+// it to; a double click on a row asks for that step's range in the range fields, and a
+// check box asks for that step to be switched off or on.
+class TfrmHistory : public QWidget {
+  Q_OBJECT
+
+public:
+  TfrmHistory(const TROMSession& Session, QWidget* MainWindow);
+  ~TfrmHistory() override;
+
+  Ui::TfrmHistory& Controls() const { return *ui; }
+  // Shows the session as it is now, with the current position in view.
+  void Follow();
+  // Shows the window, at first to the right of the main window.
+  void ShowBesideMainWindow();
+
+signals:
+  void RangeChosen(int Step);
+  void StepSwitchRequested(int Step, bool On);
+
+private:
+  QString PositionText() const;
+
+  std::unique_ptr<Ui::TfrmHistory> ui;
+  const TROMSession& Session;
+  THistoryModel* Model;
+  bool Placed = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CorruptionStep.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// An image as it was read (the base), the corruption steps made to it since, each switched
+// on or off, and the image they give: the base with the steps before the position that are
+// switched on applied in order. Steps from the position on have been undone and can be
+// redone.
+//
+// Undoing a step must not cost more than applying it, however long the history: an Increase
+// or Decrease is undone by its inverse, and a Replace or Random step keeps the bytes it
+// overwrote. Those saved bytes are held to a budget; past it, the oldest steps' saved bytes
+// are dropped, and such a step is undone by replaying the history over its range only.
+//
+// Switching a step off or on changes only the bytes that step changes: every step is a
+// function of each byte on its own, so the history is replayed over that step's range
+// alone, which also brings the saved bytes of the later steps up to date.
+class TCorruptionHistory {
+public:
+  static constexpr std::size_t DefaultSavedBytesBudget = std::size_t{64} << 20;
+
+  explicit TCorruptionHistory(std::vector<std::uint8_t> Base = {},
+                              std::size_t SavedBytesBudget = DefaultSavedBytesBudget);
+
+  const std::vector<std::uint8_t>& Base() const { return BaseImage; }
+  const std::vector<std::uint8_t>& Image() const { return CurrentImage; }
+
+  std::size_t Count() const { return Entries.size(); }
+  // Steps before the position are done; from it on they are undone.
+  std::size_t Position() const { return Done; }
+  const TCorruptionStep& Step(std::size_t Index) const { return Entries[Index].Step; }
+  bool IsOn(std::size_t Index) const { return Entries[Index].On; }
+  bool CanUndo() const { return Done > 0; }
+  bool CanRedo() const { return Done < Entries.size(); }
+  // The steps that are done and switched on, in order: what makes the image from the base.
+  std::vector<TCorruptionStep> StepsInEffect() const;
+
+  // Applies a step that lies within the image, after dropping the steps that could have
+  // been redone.
+  void Apply(const TCorruptionStep& Step);
+  void Undo();
+  void Redo();
+  void SetOn(std::size_t Index, bool On);
+
+  // The bytes held for undoing, beyond the steps themselves.
+  std::size_t SavedBytes() const { return SavedTotal; }
+
+private:
+  struct TEntry {
+    TCorruptionStep Step;
+    bool On = true;
+    // A Replace or Random step's bytes as they were before it, one per changed byte; none
+    // for the other modes, for a step switched off, and once dropped for the budget.
+    std::unique_ptr<std::uint8_t[]> Saved;
+  };
+
+  // The image's bytes from offset First on, as the on steps before Before leave them.
+  std::vector<std::uint8_t> ReplayWindow(std::size_t Before, std::int64_t First, std::size_t Size) const;
+  void PutBack(const TEntry& Entry);
+  // Gives the entry room for the bytes it overwrites, unless they do not fit the budget even
+  // after every older step's saved bytes were dropped.
+  bool StartSaving(std::size_t Index);
+  void DropSaved(TEntry& Entry);
+  // Drops the oldest saved bytes until Bytes more fit the budget; whether they do.
+  bool MakeRoom(std::size_t Bytes);
+
+  std::vector<std::uint8_t> BaseImage;
+  std::vector<std::uint8_t> CurrentImage;
+  std::deque<TEntry> Entries;
+  std::size_t Done = 0;
+  std::size_t SavedBudget;
+  std::size_t SavedTotal = 0;
+  std::size_t OldestWithSaved = 0; // no entry before it holds saved bytes
+};

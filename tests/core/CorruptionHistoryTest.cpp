@@ -1,0 +1,162 @@
+#include "CorruptionHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using TImage = std::vector<std::uint8_t>;
+
+// The history told plainly: the steps, whether each is on, and the position; the image is
+// always the base with the steps before the position that are on, applied in order.
+struct TReference {
+  TImage Base;
+  std::vector<TCorruptionStep> Steps;
+  std::vector<bool> On;
+  std::size_t Position = 0;
+
+  TImage Image() const
+  {
+    TImage Image = Base;
+    for (std::size_t Index = 0; Index < Position; ++Index)
+      if (On[Index])
+        ApplyStep(Steps[Index], Image);
+    return Image;
+  }
+};
+
+TCorruptionStep RandomStep(std::mt19937& Random, std::size_t ImageSize, std::size_t LongestRange)
+{
+  TCorruptionStep Step;
+  Step.First = static_cast<std::int32_t>(Random() % ImageSize);
+  const std::size_t Longest = std::min(LongestRange, ImageSize - static_cast<std::size_t>(Step.First));
+  Step.Last = Step.First + static_cast<std::int32_t>(Random() % Longest);
+  Step.Mode = static_cast<TCorruptionMode>(Random() % 4);
+  Step.Value = static_cast<std::uint8_t>(Random());
+  Step.Seed = (std::uint64_t{Random()} << 32) | Random();
+  Step.Stride = static_cast<std::uint16_t>(Random() % 3 == 0 ? 1 + Random() % 7 : 1);
+  return Step;
+}
+
+TImage RandomImage(std::mt19937& Random, std::size_t Size)
+{
+  TImage Image(Size);
+  for (std::uint8_t& Byte : Image)
+    Byte = static_cast<std::uint8_t>(Random());
+  return Image;
+}
+
+// Runs random sequences of apply, undo, redo and switch, and compares every result with
+// the reference.
+void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
+{
+  std::mt19937 Random(Seed);
+  for (int Trial = 0; Trial < 40; ++Trial) {
+    const std::size_t Size = 1 + Random() % 600;
+    TReference Reference{RandomImage(Random, Size), {}, {}};
+    TCorruptionHistory History(Reference.Base, SavedBytesBudget);
+    for (int Operation = 0; Operation < 150; ++Operation) {
+      const unsigned What = Random() % 10;
+      if (What < 4) {
+        const TCorruptionStep Step = RandomStep(Random, Size, 200);
+        History.Apply(Step);
+        Reference.Steps.resize(Reference.Position);
+        Reference.On.resize(Reference.Position);
+        Reference.Steps.push_back(Step);
+        Reference.On.push_back(true);
+        ++Reference.Position;
+      } else if (What < 6) {
+        History.Undo();
+        Reference.Position -= Reference.Position > 0;
+      } else if (What < 8) {
+        History.Redo();
+        Reference.Position += Reference.Position < Reference.Steps.size();
+      } else if (!Reference.Steps.empty()) {
+        const std::size_t Index = Random() % Reference.Steps.size();
+        const bool On = Random() % 2 == 0;
+        History.SetOn(Index, On);
+        Reference.On[Index] = On;
+      }
+      ASSERT_EQ(History.Count(), Reference.Steps.size());
+      ASSERT_EQ(History.Position(), Reference.Position);
+      ASSERT_EQ(History.Image(), Reference.Image()) << "trial " << Trial << ", operation " << Operation;
+    }
+    EXPECT_EQ(History.Base(), Reference.Base);
+  }
+}
+
+} // namespace
+
+TEST(CorruptionHistory, AnySequenceOfApplyUndoRedoAndSwitchGivesTheReferenceImage)
+{
+  CompareWithReference(TCorruptionHistory::DefaultSavedBytesBudget, 1);
+}
+
+// Past the budget the oldest steps' saved bytes are dropped; undoing them replays the
+// history over their ranges, and must be just as exact.
+TEST(CorruptionHistory, UndoStaysExactWhenSavedBytesAreDropped)
+{
+  CompareWithReference(0, 2);
+  CompareWithReference(3000, 3);
+}
+
+TEST(CorruptionHistory, SavedBytesStayWithinTheBudget)
+{
+  std::mt19937 Random(4);
+  const std::size_t Budget = 64 * 1024;
+  TCorruptionHistory History(TImage(1 << 16, 0x55), Budget);
+  for (int Step = 0; Step < 300; ++Step) {
+    History.Apply({.First = 0, .Last = 999, .Mode = TCorruptionMode::Replace, .Value = static_cast<std::uint8_t>(Step)});
+    EXPECT_LE(History.SavedBytes(), Budget);
+  }
+  EXPECT_LT(History.SavedBytes(), Budget);
+  EXPECT_GT(History.SavedBytes(), 0u) << "the newest steps keep their bytes";
+  for (int Step = 0; Step < 300; ++Step)
+    History.Undo();
+  EXPECT_EQ(History.Image(), TImage(1 << 16, 0x55));
+}
+
+TEST(CorruptionHistory, UndoAndRedoOfARandomStepGiveTheSameBytes)
+{
+  std::mt19937 Random(5);
+  const TImage Base = RandomImage(Random, 4096);
+  TCorruptionHistory History(Base);
+  History.Apply({.First = 16, .Last = 4000, .Seed = 99, .Mode = TCorruptionMode::Random});
+  const TImage Corrupted = History.Image();
+  History.Undo();
+  EXPECT_EQ(History.Image(), Base);
+  History.Redo();
+  EXPECT_EQ(History.Image(), Corrupted);
+}
+
+TEST(CorruptionHistory, ANewStepAfterAnUndoDropsWhatCouldHaveBeenRedone)
+{
+  TCorruptionHistory History(TImage(32, 0));
+  History.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Increase, .Value = 1});
+  History.Apply({.First = 4, .Last = 7, .Mode = TCorruptionMode::Increase, .Value = 2});
+  History.Undo();
+  EXPECT_TRUE(History.CanRedo());
+  History.Apply({.First = 8, .Last = 9, .Mode = TCorruptionMode::Replace, .Value = 3});
+  EXPECT_FALSE(History.CanRedo());
+  ASSERT_EQ(History.Count(), 2u);
+  EXPECT_EQ(History.Step(1).Mode, TCorruptionMode::Replace);
+  EXPECT_EQ(History.StepsInEffect().size(), 2u);
+}
+
+TEST(CorruptionHistory, SwitchingAReplaceOffLetsALaterIncreaseGiveWhatItWouldHaveGiven)
+{
+  TCorruptionHistory History(TImage{10, 20, 30, 40});
+  History.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace, .Value = 0x80});
+  History.Apply({.First = 1, .Last = 2, .Mode = TCorruptionMode::Increase, .Value = 1});
+  EXPECT_EQ(History.Image(), (TImage{0x80, 0x81, 0x81, 0x80}));
+  History.SetOn(0, false);
+  EXPECT_EQ(History.Image(), (TImage{10, 21, 31, 40}));
+  History.Undo(); // the increase
+  EXPECT_EQ(History.Image(), (TImage{10, 20, 30, 40}));
+  History.SetOn(0, true);
+  EXPECT_EQ(History.Image(), (TImage{0x80, 0x80, 0x80, 0x80}));
+  History.Redo();
+  EXPECT_EQ(History.Image(), (TImage{0x80, 0x81, 0x81, 0x80}));
+}

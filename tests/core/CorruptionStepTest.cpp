@@ -1,0 +1,125 @@
+#include "CorruptionStep.h"
+#include "RandomStream.h"
+#include "StepText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using TImage = std::vector<std::uint8_t>;
+
+TImage RandomImage(std::size_t Size, std::mt19937& Random)
+{
+  TImage Image(Size);
+  for (std::uint8_t& Byte : Image)
+    Byte = static_cast<std::uint8_t>(Random());
+  return Image;
+}
+
+} // namespace
+
+// Recipes store seeds, so the bytes a seed gives are a file format: these must never change.
+TEST(RandomStream, ASeedGivesTheseBytes)
+{
+  const struct {
+    std::uint64_t Seed;
+    TImage First32;
+  } Vectors[] = {
+      {0x0123456789ABCDEF, {0x9D, 0xAA, 0x8F, 0xA4, 0x07, 0x38, 0x7A, 0x15, 0x93, 0xD0, 0xA1, 0x34, 0x9B, 0x52, 0x73, 0xD5,
+                            0xBE, 0xCC, 0x6D, 0x99, 0x2E, 0xB7, 0x90, 0x2F, 0xEC, 0x67, 0x46, 0x4C, 0x33, 0x19, 0xD4, 0xA2}},
+      {0, {0xAF, 0xCD, 0x1D, 0x7B, 0x39, 0xA8, 0x20, 0xE2, 0xF4, 0x65, 0xB9, 0xA1, 0x6A, 0x9E, 0x78, 0x6E,
+           0x4F, 0x45, 0x09, 0x80, 0x18, 0x5D, 0xC4, 0x06, 0xEC, 0x81, 0x4C, 0x72, 0xA8, 0xB8, 0x8B, 0xF8}},
+  };
+  for (const auto& Vector : Vectors) {
+    TImage Bytes(32);
+    FillFromRandomStream(Vector.Seed, 0, Bytes);
+    EXPECT_EQ(Bytes, Vector.First32) << std::hex << Vector.Seed;
+    // Any part of the stream on its own gives the same bytes, whatever its alignment.
+    for (std::size_t First = 0; First < 32; ++First) {
+      for (std::size_t Size = 0; First + Size <= 32; ++Size) {
+        TImage Part(Size);
+        FillFromRandomStream(Vector.Seed, First, Part);
+        ASSERT_TRUE(std::equal(Part.begin(), Part.end(), Vector.First32.begin() + First)) << First << "+" << Size;
+      }
+    }
+  }
+}
+
+TEST(RandomStream, TwoClockSeedsAMomentApartDiffer)
+{
+  EXPECT_NE(ClockSeed(), ClockSeed());
+}
+
+TEST(CorruptionStep, RandomStepsWithAStrideTakeTheStreamInOrder)
+{
+  TImage Image(64, 0);
+  ApplyStep({.First = 3, .Last = 40, .Seed = 0x0123456789ABCDEF, .Stride = 5, .Mode = TCorruptionMode::Random}, Image);
+  TImage Stream(8);
+  FillFromRandomStream(0x0123456789ABCDEF, 0, Stream);
+  for (std::size_t Change = 0; Change < 8; ++Change)
+    EXPECT_EQ(Image[3 + Change * 5], Stream[Change]) << Change;
+  EXPECT_EQ(ChangedByteCount({.First = 3, .Last = 40, .Stride = 5}), 8u);
+  EXPECT_EQ(ChangedByteCount({.First = 3, .Last = 38, .Stride = 5}), 8u);
+  EXPECT_EQ(ChangedByteCount({.First = 3, .Last = 37, .Stride = 5}), 7u);
+  EXPECT_EQ(ChangedByteCount({.First = 9, .Last = 9, .Stride = 65535}), 1u);
+}
+
+// Undoing a step over part of its range, and switching steps, rely on this.
+TEST(CorruptionStep, AppliedWindowByWindowItGivesTheSameBytesAsWhole)
+{
+  std::mt19937 Random(7);
+  for (int Trial = 0; Trial < 400; ++Trial) {
+    const TImage Before = RandomImage(300, Random);
+    TCorruptionStep Step;
+    Step.First = static_cast<std::int32_t>(Random() % 300);
+    Step.Last = Step.First + static_cast<std::int32_t>(Random() % (300 - Step.First));
+    Step.Mode = static_cast<TCorruptionMode>(Random() % 4);
+    Step.Value = static_cast<std::uint8_t>(Random());
+    Step.Seed = Random();
+    Step.Stride = static_cast<std::uint16_t>(1 + Random() % 9);
+    TImage Whole = Before;
+    ApplyStep(Step, Whole);
+
+    TImage Pieces = Before;
+    for (std::size_t First = 0; First < Pieces.size();) {
+      const std::size_t Size = std::min<std::size_t>(1 + Random() % 40, Pieces.size() - First);
+      TImage Window(Pieces.begin() + First, Pieces.begin() + First + Size);
+      ApplyStep(Step, Window, static_cast<std::int64_t>(First));
+      std::ranges::copy(Window, Pieces.begin() + First);
+      First += Size;
+    }
+    ASSERT_EQ(Pieces, Whole) << "trial " << Trial;
+  }
+}
+
+TEST(StepText, StepsAreNamedForTheUndoItem)
+{
+  const struct {
+    TCorruptionStep Step;
+    const char* Text;
+  } Cases[] = {
+      {{.First = 0x98D, .Last = 0x995, .Mode = TCorruptionMode::Increase, .Value = 1}, "Increase 0098D-00995 by 01"},
+      {{.First = 0x10, .Last = 0x10, .Mode = TCorruptionMode::Decrease, .Value = 0xFE}, "Decrease 00010-00010 by FE"},
+      {{.First = 0, .Last = 0x123456, .Mode = TCorruptionMode::Replace, .Value = 0}, "Replace 00000-123456 with 00"},
+      {{.First = 0x20, .Last = 0x2F, .Seed = 5, .Stride = 4, .Mode = TCorruptionMode::Random},
+       "Randomise 00020-0002F (every 4th byte)"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(DescribeStep(Case.Step), Case.Text);
+  EXPECT_EQ(SeedText(0x0123456789ABCDEF), "0123456789ABCDEF");
+  EXPECT_EQ(SeedText(10), "000000000000000A");
+}
+
+TEST(StepText, EnglishOrdinals)
+{
+  const std::pair<unsigned, const char*> Cases[] = {
+      {1, "1st"},    {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {10, "10th"},   {11, "11th"},
+      {12, "12th"},  {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},   {101, "101st"},
+      {111, "111th"}, {112, "112th"}, {1002, "1002nd"}, {65535, "65535th"}, {65513, "65513th"}, {65521, "65521st"},
+  };
+  for (const auto& [Number, Text] : Cases)
+    EXPECT_EQ(EnglishOrdinal(Number), Text);
+}

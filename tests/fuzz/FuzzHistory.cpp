@@ -1,0 +1,92 @@
+// Arbitrary sequences of apply, undo, redo and switch, on an arbitrary image, with a saved-
+// bytes budget small enough that steps are also undone by replay: after every operation the
+// image must equal the plain reference, the base with the done steps that are on applied in
+// order.
+//
+// Input: one byte for the image size, then operations of 12 bytes each: the kind, then the
+// fields of a step (first, length, mode, value, stride, seed) or the step to switch.
+
+#include "CorruptionHistory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t OperationSize = 12;
+
+struct TReference {
+  std::vector<std::uint8_t> Base;
+  std::vector<TCorruptionStep> Steps;
+  std::vector<bool> On;
+  std::size_t Position = 0;
+
+  std::vector<std::uint8_t> Image() const
+  {
+    std::vector<std::uint8_t> Image = Base;
+    for (std::size_t Index = 0; Index < Position; ++Index)
+      if (On[Index])
+        ApplyStep(Steps[Index], Image);
+    return Image;
+  }
+};
+
+TCorruptionStep StepFrom(const std::uint8_t* Operation, std::size_t ImageSize)
+{
+  TCorruptionStep Step;
+  Step.First = static_cast<std::int32_t>(Operation[1] % ImageSize);
+  Step.Last = Step.First + static_cast<std::int32_t>(Operation[2] % (ImageSize - static_cast<std::size_t>(Step.First)));
+  Step.Mode = static_cast<TCorruptionMode>(Operation[3] % 4);
+  Step.Value = Operation[4];
+  Step.Stride = static_cast<std::uint16_t>(1 + Operation[5] % 8);
+  std::memcpy(&Step.Seed, Operation + 4, sizeof Step.Seed);
+  return Step;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+  if (Size < 1)
+    return 0;
+  const std::size_t ImageSize = 1 + Data[0];
+  TReference Reference;
+  for (std::size_t Offset = 0; Offset < ImageSize; ++Offset)
+    Reference.Base.push_back(static_cast<std::uint8_t>(Offset * 37));
+  TCorruptionHistory History(Reference.Base, 256);
+
+  for (std::size_t At = 1; At + OperationSize <= Size; At += OperationSize) {
+    const std::uint8_t* const Operation = Data + At;
+    switch (Operation[0] % 4) {
+    case 0: {
+      const TCorruptionStep Step = StepFrom(Operation, ImageSize);
+      History.Apply(Step);
+      Reference.Steps.resize(Reference.Position);
+      Reference.On.resize(Reference.Position);
+      Reference.Steps.push_back(Step);
+      Reference.On.push_back(true);
+      ++Reference.Position;
+      break;
+    }
+    case 1:
+      History.Undo();
+      Reference.Position -= Reference.Position > 0;
+      break;
+    case 2:
+      History.Redo();
+      Reference.Position += Reference.Position < Reference.Steps.size();
+      break;
+    default:
+      if (!Reference.Steps.empty()) {
+        const std::size_t Index = Operation[1] % Reference.Steps.size();
+        History.SetOn(Index, Operation[2] % 2 == 0);
+        Reference.On[Index] = Operation[2] % 2 == 0;
+      }
+    }
+    if (History.Position() != Reference.Position || History.Count() != Reference.Steps.size() ||
+        History.Image() != Reference.Image())
+      std::abort();
+  }
+  return 0;
+}
