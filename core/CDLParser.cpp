@@ -54,18 +54,17 @@ std::size_t FindFlag(std::span<const std::uint8_t> Log, std::size_t From, bool W
   return Log.size();
 }
 
-std::int32_t OffsetOf(std::size_t LogIndex)
-{
-  return static_cast<std::int32_t>(LogIndex) + CDLOffsetOfFirstByte;
-}
-
 } // namespace
 
-TCDLRangeList ParseCDLRanges(std::span<const std::uint8_t> Log)
+TCDLRangeList ParseCDLRanges(std::span<const std::uint8_t> Log, std::int32_t FirstOffset)
 {
-  if (static_cast<std::int64_t>(Log.size()) > MaxCDLSize)
-    throw TError("The code/data log is too large: at most " + std::to_string(MaxCDLSize) +
+  const std::int64_t MaxSize = MaxCDLSizeFor(FirstOffset);
+  if (static_cast<std::int64_t>(Log.size()) > MaxSize)
+    throw TError("The code/data log is too large: at most " + std::to_string(MaxSize) +
                  " bytes can be read, so that every offset fits in 32 bits");
+  const auto OffsetOf = [FirstOffset](std::size_t LogIndex) {
+    return static_cast<std::int32_t>(LogIndex) + FirstOffset;
+  };
   TCDLRangeList Ranges;
   std::size_t RunStart = FindFlag(Log, 0, true);
   while (RunStart < Log.size()) {

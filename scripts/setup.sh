@@ -8,6 +8,7 @@ TAVROX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TAVROX_PACKAGES=(
   g++ cmake ninja-build
   qt6-base-dev
+  zlib1g-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

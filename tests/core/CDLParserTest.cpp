@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <sys/mman.h>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,26 @@ std::vector<TCDLRange> ReferenceScan(const TBytes& Log)
   return Ranges;
 }
 
+// Zero bytes in pages that are only reserved: the ones never written cost no memory, so a
+// log as large as 32-bit offsets allow can be scanned.
+class TReservedZeros {
+public:
+  explicit TReservedZeros(std::size_t ByteCount)
+      : Bytes(static_cast<std::uint8_t*>(
+            ::mmap(nullptr, ByteCount, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0))),
+        Size(ByteCount)
+  {
+    if (Bytes == MAP_FAILED)
+      throw std::runtime_error("cannot reserve the pages");
+  }
+  TReservedZeros(const TReservedZeros&) = delete;
+  TReservedZeros& operator=(const TReservedZeros&) = delete;
+  ~TReservedZeros() { ::munmap(Bytes, Size); }
+
+  std::uint8_t* const Bytes;
+  const std::size_t Size;
+};
+
 } // namespace
 
 TEST(CDLParser, FindsTheClosedDataRunsOfTheWorkedExample)
@@ -68,6 +90,23 @@ TEST(CDLParser, OnlyBitTwoIsTheDataFlag)
     EXPECT_EQ(Parsed({0x00, Data, 0x00}), (std::vector<TCDLRange>{{0x11, 0x11}})) << int(Data);
   for (const std::uint8_t NotData : {0x01, 0x04, 0x05, 0xFD})
     EXPECT_TRUE(Parsed({0x02, NotData, 0x02, NotData}).size() == 2) << int(NotData);
+}
+
+TEST(CDLParser, CountsFromTheFirstOffsetUpToTheLargest32BitOffset)
+{
+  constexpr std::int32_t AfterTrainer = 16 + 512;
+  EXPECT_EQ(AsVector(ParseCDLRanges(TBytes{0x00, 0x02, 0x02, 0x00}, AfterTrainer)),
+            (std::vector<TCDLRange>{{529, 530}}));
+
+  const auto Largest = static_cast<std::size_t>(MaxCDLSizeFor(AfterTrainer));
+  ASSERT_EQ(Largest, 2147483120u);
+  const TReservedZeros Log(Largest + 1);
+  Log.Bytes[Largest - 2] = 0x02; // closed by the last byte, whose offset is the largest
+  EXPECT_EQ(AsVector(ParseCDLRanges({Log.Bytes, Largest}, AfterTrainer)),
+            (std::vector<TCDLRange>{{INT32_MAX - 1, INT32_MAX - 1}}));
+  EXPECT_EQ(MessageOf<TError>([&] { ParseCDLRanges({Log.Bytes, Largest + 1}, AfterTrainer); }),
+            "The code/data log is too large: at most 2147483120 bytes can be read, so that every offset fits in 32 "
+            "bits");
 }
 
 TEST(CDLParser, AgreesWithTheByteByByteScanAtEveryAlignment)
