@@ -6,11 +6,12 @@ set -euo pipefail
 TAVROX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 TAVROX_PACKAGES=(
-  g++ cmake ninja-build
+  g++ cmake ninja-build dpkg-dev
   qt6-base-dev
   zlib1g-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 tavrox_missing_packages() {
