@@ -18,8 +18,9 @@ public:
   virtual std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) = 0;
   // A modal message without icon, with one OK button.
   virtual void ShowMessage(const QString& Text) = 0;
-  // A modal question captioned "Confirm"; Yes is the default button.
-  virtual TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons) = 0;
+  // A modal question captioned "Confirm", with Yes as the default button unless told.
+  virtual TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons,
+                                 TConfirmAnswer Default = TConfirmAnswer::Yes) = 0;
   // The error display: a modal message with the error icon and one OK button.
   virtual void ShowError(const QString& Message) = 0;
   // The closing message of the report export: not modal and without an owner, so the

@@ -15,13 +15,14 @@ void RunMessageBox(QWidget* Owner, QMessageBox::Icon Icon, const QString& Text)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> MakeConfirmationBox(QWidget* Owner, const QString& Question, TConfirmButtons Buttons)
+std::unique_ptr<QMessageBox> MakeConfirmationBox(QWidget* Owner, const QString& Question, TConfirmButtons Buttons,
+                                                 TConfirmAnswer Default)
 {
   auto Box = std::make_unique<QMessageBox>(QMessageBox::Question, QStringLiteral("Confirm"), Question,
                                            QMessageBox::NoButton, Owner);
   QPushButton* const Yes = Box->addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* const No = Box->addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-  Box->setDefaultButton(Yes);
+  Box->setDefaultButton(Default == TConfirmAnswer::No ? No : Yes);
   // Esc, and the close box, give Cancel where there is one and No otherwise.
   if (Buttons == TConfirmButtons::YesNoCancel)
     Box->setEscapeButton(Box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
@@ -64,9 +65,9 @@ void TQtDialogs::ShowMessage(const QString& Text)
   RunMessageBox(Owner, QMessageBox::NoIcon, Text);
 }
 
-TConfirmAnswer TQtDialogs::Confirm(const QString& Question, TConfirmButtons Buttons)
+TConfirmAnswer TQtDialogs::Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default)
 {
-  const std::unique_ptr<QMessageBox> Box = MakeConfirmationBox(Owner, Question, Buttons);
+  const std::unique_ptr<QMessageBox> Box = MakeConfirmationBox(Owner, Question, Buttons, Default);
   Box->exec();
   return ConfirmationAnswer(*Box);
 }

@@ -20,7 +20,7 @@ public:
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
   void ShowMessage(const QString& Text) override;
-  TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons) override;
+  TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override;
   void ShowExportDone(const QString& Text) override;
 
@@ -32,6 +32,7 @@ private:
 };
 
 // The boxes themselves, made apart from showing them so that tests can drive them.
-std::unique_ptr<QMessageBox> MakeConfirmationBox(QWidget* Owner, const QString& Question, TConfirmButtons Buttons);
+std::unique_ptr<QMessageBox> MakeConfirmationBox(QWidget* Owner, const QString& Question, TConfirmButtons Buttons,
+                                                 TConfirmAnswer Default = TConfirmAnswer::Yes);
 TConfirmAnswer ConfirmationAnswer(const QMessageBox& Answered);
 std::unique_ptr<QMessageBox> MakeExportDoneBox(const QString& Text);

@@ -3,8 +3,8 @@
 #include "ui_TavroxMain.h"
 
 #include "BackupPath.h"
-#include "CDLParser.h"
 #include "CDLRangeModel.h"
+#include "CDLReading.h"
 #include "CorruptionFields.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
@@ -20,14 +20,7 @@
 #include "WholeFile.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QScreen>
-#include <QStandardPaths>
-
-#include <filesystem>
 
 namespace {
 
@@ -51,11 +44,16 @@ const QString AboutText = QStringLiteral(
     "The author of the NES emulator whose code/data logger Tavrox reads, for the emulator and "
     "for access to a beta version of it.");
 
-// A file, not a folder or anything else of that name: only a file is a backup or a report.
-bool FileExists(const std::string& Path)
+// The short note beside the range count: what the log was, when that is worth knowing.
+QString LogNoteText(const TCDLLogSummary& Log)
 {
-  std::error_code Error;
-  return std::filesystem::is_regular_file(Path, Error);
+  QStringList Notes;
+  if (Log.Layout == TCDLLayout::CDLv2)
+    Notes << QStringLiteral("CDLv2 header skipped");
+  if (Log.MatchesROM == false)
+    Notes << (Log.Layout == TCDLLayout::CDLv2 ? QStringLiteral("made for another ROM (CRC-32 differs)")
+                                              : QStringLiteral("size does not fit this ROM"));
+  return Notes.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -76,6 +74,9 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   StatusBarPanel = new QLabel(ui->StatusBar);
   StatusBarPanel->setObjectName(QStringLiteral("StatusPanel"));
   ui->StatusBar->addPermanentWidget(StatusBarPanel, 1);
+  NotesPanel = new QLabel(ui->StatusBar);
+  NotesPanel->setObjectName(QStringLiteral("NotesPanel"));
+  ui->StatusBar->addPermanentWidget(NotesPanel);
 
   RangeModel = new TCDLRangeModel(this);
   ui->lvwCDLOffsets->setModel(RangeModel);
@@ -163,36 +164,6 @@ void TfrmTavroxMain::FormShow()
   SetClientHeight(StartedClientHeight);
 }
 
-std::string TfrmTavroxMain::BackupFolder() const
-{
-  // An installed program's folder is not writable by its users; their own data folder is.
-  const QString ProgramFolder = QCoreApplication::applicationDirPath();
-  if (QFileInfo(ProgramFolder).isWritable())
-    return ToCore(ProgramFolder);
-  const QString DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-  QDir().mkpath(DataFolder);
-  return ToCore(DataFolder);
-}
-
-void TfrmTavroxMain::LoadCDLRanges()
-{
-  CDLRanges = std::make_shared<TCDLRangeList>();
-  *CDLRanges = ::LoadCDLRanges(CDLFileName);
-}
-
-bool TfrmTavroxMain::RequireROMImage()
-{
-  if (!Session.IsOpen())
-    Dialogs->ShowMessage(QStringLiteral("No ROM image is loaded."));
-  return Session.IsOpen();
-}
-
-QString TfrmTavroxMain::RestoreFailure(const TCopyResult& Copy) const
-{
-  return QStringLiteral("The backup %1 could not be restored: %2.")
-      .arg(FromCore(Session.BackupPath()), FromCore(Copy.Reason));
-}
-
 void TfrmTavroxMain::ChangeSession(const std::function<void()>& Change)
 {
   try {
@@ -229,34 +200,20 @@ std::optional<std::string> TfrmTavroxMain::ChooseFile(const QString& Title, cons
   return Chosen ? std::optional(ToCore(*Chosen)) : std::nullopt;
 }
 
-void TfrmTavroxMain::actOpenROMExecute()
-{
-  const std::optional<std::string> Chosen =
-      ChooseFile(QStringLiteral("Please select your NES ROM"), QStringLiteral("iNES Image (*.nes)"));
-  if (!Chosen)
-    return;
-  setWindowTitle(QStringLiteral("Tavrox v0.1.1 - ") + FromCore(ExtractFileName(*Chosen)));
-  SetControlsEnabled(true);
-  ui->actOpenCDL->setEnabled(true);
-  ui->pgcOptions->setCurrentIndex(ReplaceModeIndex());
-  const std::string Backup = BackupPathFor(BackupFolder(), *Chosen);
-  TCopyResult Copy;
-  ChangeSession([&] { Copy = Session.Open(*Chosen, Backup); });
-  if (!Copy)
-    Dialogs->ShowMessage(QStringLiteral("The backup %1 could not be made: %2. Changes saved to the ROM cannot be undone.")
-                             .arg(FromCore(Backup), FromCore(Copy.Reason)));
-}
-
 void TfrmTavroxMain::actOpenCDLExecute()
 {
   const std::optional<std::string> Chosen =
       ChooseFile(QStringLiteral("Please select your CDL file"), QStringLiteral("CDL File (*.cdl)"));
   if (!Chosen)
     return;
+  // Read whole before anything changes: a log that cannot be read leaves all as it was.
+  TCDLReading Reading = Session.IsOpen() ? ReadCDLFile(*Chosen, Session.History().Base()) : ReadCDLFile(*Chosen);
   CDLFileName = *Chosen;
-  LoadCDLRanges();
+  CDLRanges = std::make_shared<TCDLRangeList>(std::move(Reading.Ranges));
+  LastLog = Reading.Log;
   ui->actExportCDLDataToFile->setEnabled(true);
   StatusBarPanel->setText(QStringLiteral("Available Ranges: %1").arg(CDLRanges->Count()));
+  NotesPanel->setText(LogNoteText(Reading.Log));
   SetClientHeight(RangeListClientHeight);
   RangeModel->ShowRanges(CDLRanges);
 }
@@ -335,27 +292,17 @@ void TfrmTavroxMain::lvwHistoryDblClick(int Step)
   ShowRange(Corruption.First, Corruption.Last);
 }
 
-void TfrmTavroxMain::actSaveROMExecute()
-{
-  if (RequireROMImage())
-    Session.Save();
-}
-
-void TfrmTavroxMain::actRestoreROMExecute()
-{
-  TCopyResult Copy;
-  ChangeSession([&] { Copy = Session.Restore(); });
-  if (!Copy)
-    Dialogs->ShowMessage(RestoreFailure(Copy));
-}
-
 void TfrmTavroxMain::actExportCDLDataToFileExecute()
 {
   if (!CDLRanges)
     return;
-  const std::string Report = ReportText(Session.ROMPath(), *CDLRanges);
-  const std::string ReportPath = ReportPathFor(Session.ROMPath());
-  if (FileExists(ReportPath) &&
+  const std::string Report = ReportText(ROMFileName, *CDLRanges);
+  const std::string ReportPath = ReportPathFor(ROMFileName);
+  if (const std::optional<QString> Refusal = ReportRefusal(ReportPath)) {
+    Dialogs->ShowMessage(*Refusal);
+    return;
+  }
+  if (IsRegularFile(ReportPath) &&
       Dialogs->Confirm(QStringLiteral("Do you wish to overwrite the existing \n%1?").arg(FromCore(ExtractFileName(ReportPath))),
                        TConfirmButtons::YesNo) != TConfirmAnswer::Yes)
     return;
@@ -363,54 +310,18 @@ void TfrmTavroxMain::actExportCDLDataToFileExecute()
   Dialogs->ShowExportDone(QStringLiteral("CDL data to saved to\n") + FromCore(ReportPath));
 }
 
+std::optional<QString> TfrmTavroxMain::ReportRefusal(const std::string& ReportPath) const
+{
+  // Compared as files, not names, so that no link to them is overwritten either.
+  if (SameFile(ReportPath, ROMFileName))
+    return QStringLiteral("The report would replace the ROM itself: %1. Nothing has been written.").arg(FromCore(ReportPath));
+  if (Session.IsOpen() && SameFile(ReportPath, Session.BackupPath()))
+    return QStringLiteral("The report would replace the ROM's backup: %1. Nothing has been written.").arg(FromCore(ReportPath));
+  return std::nullopt;
+}
+
 void TfrmTavroxMain::mnuAboutClick()
 {
   Dialogs->ShowMessage(AboutText);
 }
 
-void TfrmTavroxMain::actExitExecute()
-{
-  close();
-}
-
-void TfrmTavroxMain::closeEvent(QCloseEvent* Event)
-{
-  bool CanClose = true;
-  RunGuarded(*Dialogs, [&] { FormCloseQuery(CanClose); });
-  if (!CanClose) {
-    Event->ignore();
-    return;
-  }
-  RunGuarded(*Dialogs, [this] { FormClose(); });
-  Event->accept();
-}
-
-void TfrmTavroxMain::FormCloseQuery(bool& CanClose)
-{
-  if (!FileExists(Session.BackupPath()))
-    return;
-  switch (Dialogs->Confirm(QStringLiteral("Do you wish to restore the backup?"), TConfirmButtons::YesNoCancel)) {
-  case TConfirmAnswer::Yes:
-    if (const TCopyResult Copy = Session.RestoreFile(); !Copy) {
-      KeepBackupAtClose = true;
-      Dialogs->ShowMessage(RestoreFailure(Copy) + QStringLiteral(" The backup file has been kept."));
-    }
-    break;
-  case TConfirmAnswer::No:
-    break;
-  case TConfirmAnswer::Cancel:
-    CanClose = false;
-    break;
-  }
-}
-
-void TfrmTavroxMain::FormClose()
-{
-  RangeModel->ShowRanges(nullptr);
-  CDLRanges.reset();
-  // The backup path never names the ROM itself (see BackupPathFor), so this deletes no ROM.
-  if (KeepBackupAtClose || !FileExists(Session.BackupPath()))
-    return;
-  std::error_code Error;
-  std::filesystem::remove(Session.BackupPath(), Error);
-}

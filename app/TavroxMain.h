@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDLObj.h"
+#include "CDLReading.h"
 #include "CorruptionStep.h"
 #include "Dialogs.h"
 #include "ROMSession.h"
@@ -19,6 +20,7 @@ class QButtonGroup;
 class QLabel;
 class TCDLRangeModel;
 class TfrmHistory;
+class TROMOpening;
 struct TCorruptionFields;
 
 // The program's main window. It holds the session of the open ROM and the code/data log with
@@ -40,6 +42,10 @@ public:
   int ReplaceModeIndex() const;
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
+
+  // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
+  // questions first, and Cancel there keeps it.
+  void OpenROM(const std::string& Path);
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -72,10 +78,23 @@ private:
   void Handle(Sender* Source, Signal Event, void (TfrmTavroxMain::*Handler)(Arguments...));
 
   std::string BackupFolder() const;
-  void LoadCDLRanges();
   // Whether there is an image to work on; says so when there is none.
   bool RequireROMImage();
   QString RestoreFailure(const TCopyResult& Copy) const;
+  // The caption, the controls and the options page of a ROM being opened.
+  void ShowROMChosen(const std::string& Path);
+  // Asks what becomes of a backup found from an earlier session; false when the user cancels.
+  bool SettleFoundBackup(TROMOpening& Opening);
+  // Asks whether to save unsaved changes and whether to restore the backup, as Exit does
+  // and as opening another ROM does; false when the user cancels.
+  bool QueryCloseROM();
+  bool QueryRestoreBackup();
+  // Lets the ROM go, and its backup unless restoring it failed.
+  void CloseROM();
+  // Saves the image, asking first when another program changed the file; whether it did.
+  bool SaveROM();
+  // Why the report must not be written to ReportPath, if it must not.
+  std::optional<QString> ReportRefusal(const std::string& ReportPath) const;
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;
@@ -92,12 +111,16 @@ private:
   std::unique_ptr<TDialogs> Dialogs;
   QButtonGroup* ReplaceOptions;
   QLabel* StatusBarPanel;
+  QLabel* NotesPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
 
   TROMSession Session;
+  // The ROM chosen last, even when it could not be read: the report names it.
+  std::string ROMFileName;
   std::string CDLFileName;
   std::shared_ptr<TCDLRangeList> CDLRanges;
+  std::optional<TCDLLogSummary> LastLog;
   // Set when the restore at exit failed: the backup is then the only copy of the ROM as it was.
   bool KeepBackupAtClose = false;
 };

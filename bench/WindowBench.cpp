@@ -22,7 +22,7 @@ public:
   QString Path;
   std::optional<QString> OpenFile(const QString&, const QStringList&) override { return Path; }
   void ShowMessage(const QString&) override {}
-  TConfirmAnswer Confirm(const QString&, TConfirmButtons) override { return TConfirmAnswer::No; }
+  TConfirmAnswer Confirm(const QString&, TConfirmButtons, TConfirmAnswer) override { return TConfirmAnswer::No; }
   void ShowError(const QString& Message) override { qFatal("%s", qPrintable(Message)); }
   void ShowExportDone(const QString&) override {}
 };

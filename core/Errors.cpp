@@ -16,6 +16,11 @@ TFileError::TFileError(const std::string& Verb, const std::string& Path, int Err
 {
 }
 
+TNotRegularFileError::TNotRegularFileError(const std::string& Path)
+    : TFileError("\"" + Path + "\" is not a regular file", "Not a regular file")
+{
+}
+
 TFileTooLargeError::TFileTooLargeError(const std::string& Path, std::int64_t MaxSize)
     : TError("The file \"" + Path + "\" is too large: at most " + std::to_string(MaxSize) +
              " bytes can be read, so that every offset fits in 32 bits")

@@ -15,8 +15,11 @@ public:
 class TFileError : public TError {
 public:
   TFileError(const std::string& Verb, const std::string& Path, int ErrorNumber);
-  // The system's description of the cause, without a final full stop.
+  // The cause alone, without a final full stop: the system's description of it.
   const std::string& Reason() const { return CauseText; }
+
+protected:
+  TFileError(const std::string& Message, std::string Cause) : TError(Message), CauseText(std::move(Cause)) {}
 
 private:
   std::string CauseText;
@@ -40,6 +43,13 @@ public:
 class TFileWriteError : public TFileError {
 public:
   TFileWriteError(const std::string& Path, int ErrorNumber) : TFileError("write", Path, ErrorNumber) {}
+};
+
+// Only regular files are read or written: a pipe, a device, a socket or a folder would block,
+// never end, or is no ROM, log or report.
+class TNotRegularFileError : public TFileError {
+public:
+  explicit TNotRegularFileError(const std::string& Path);
 };
 
 // Offsets are signed 32-bit numbers, so a file may only be as large as they reach.

@@ -47,3 +47,9 @@ bool SameFile(const std::string& First, const std::string& Second)
   const fs::path SecondPath = fs::weakly_canonical(fs::absolute(Second, Error), Error);
   return FirstPath.lexically_normal() == SecondPath.lexically_normal();
 }
+
+bool IsRegularFile(const std::string& Path)
+{
+  std::error_code Error;
+  return std::filesystem::is_regular_file(Path, Error);
+}

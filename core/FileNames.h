@@ -16,3 +16,6 @@ std::string JoinPath(std::string_view Folder, std::string_view Name);
 
 // Whether two paths name the same file, also through links, "." or doubled separators.
 bool SameFile(const std::string& First, const std::string& Second);
+
+// Whether Path names a regular file: a folder, a pipe or a device of that name is none.
+bool IsRegularFile(const std::string& Path);

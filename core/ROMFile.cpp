@@ -1,12 +1,7 @@
 #include "ROMFile.h"
 
-#include "AtomicFile.h"
 #include "Errors.h"
-#include "FileDescriptor.h"
 #include "WholeFile.h"
-
-#include <cerrno>
-#include <fcntl.h>
 
 TROMImage LoadROMImage(const std::string& Path)
 {
@@ -20,32 +15,27 @@ void SaveROMImage(const std::string& Path, const TROMImage& Image)
 
 namespace {
 
-void CopyContent(const std::string& Source, const std::string& Dest)
-{
-  const TFileDescriptor In(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!In)
-    throw TFileOpenError(Source, errno);
-  TAtomicFile Out(Dest);
-  std::vector<std::uint8_t> Buffer(1 << 20);
-  std::size_t Filled = 0;
-  do {
-    if (const int Error = In.ReadUpTo(Buffer, Filled))
-      throw TFileReadError(Source, Error);
-    Out.Write({Buffer.data(), Filled});
-  } while (Filled == Buffer.size());
-  Out.Commit();
-}
-
-} // namespace
-
-TCopyResult CopyFileReplacing(const std::string& Source, const std::string& Dest) noexcept
+template <typename Operation>
+TCopyResult Attempt(const Operation& FileOperation) noexcept
 {
   try {
-    CopyContent(Source, Dest);
+    FileOperation();
     return {true, {}};
   } catch (const TFileError& Error) {
     return {false, Error.Reason()};
   } catch (const std::exception& Error) {
     return {false, Error.what()};
   }
+}
+
+} // namespace
+
+TCopyResult CopyFileReplacing(const std::string& Source, const std::string& Dest) noexcept
+{
+  return Attempt([&] { WriteWholeFile(Dest, ReadWholeFile(Source, MaxROMSize)); });
+}
+
+TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes) noexcept
+{
+  return Attempt([&] { WriteWholeFile(Path, Bytes); });
 }

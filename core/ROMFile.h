@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ inline constexpr std::int64_t MaxROMSize = std::numeric_limits<std::int32_t>::ma
 
 TROMImage LoadROMImage(const std::string& Path);
 
-// Writes the whole image over the file in one step; on failure the file stays as it was.
+// Writes the whole image over the file, keeping the file's identity (see FileReplacement.h).
 void SaveROMImage(const std::string& Path, const TROMImage& Image);
 
 struct TCopyResult {
@@ -22,6 +23,8 @@ struct TCopyResult {
   explicit operator bool() const { return Succeeded; }
 };
 
-// Copies Source over Dest, replacing Dest in one step so that a failed copy leaves it as it
-// was. Never throws: the result says whether it worked.
+// Copies the regular file Source over Dest, as a save does. Never throws: the result says
+// whether it worked, and why not.
 TCopyResult CopyFileReplacing(const std::string& Source, const std::string& Dest) noexcept;
+// Writes Bytes over the file at Path the same way, telling the result.
+TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes) noexcept;

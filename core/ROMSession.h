@@ -1,35 +1,57 @@
 #pragma once
 
+#include "BackupLock.h"
 #include "CorruptionHistory.h"
+#include "FileStamp.h"
 #include "ROMFile.h"
 
 #include <optional>
 #include <string>
 
+class TROMOpening;
+
 // The ROM a person works on: its file, its backup, the image as read (the base), the
 // corruptions made since, and the image they give. Everything the window does to a ROM goes
 // through here, so it runs the same without a window.
+//
+// The backup is this session's alone while it is open: it is claimed when the ROM is opened
+// (see TROMOpening) and let go at the close, which deletes it unless asked to keep it.
 class TROMSession {
 public:
+  TROMSession() = default;
+  TROMSession(const TROMSession&) = delete;
+  TROMSession& operator=(const TROMSession&) = delete;
+  ~TROMSession();
+
   bool IsOpen() const { return Edits.has_value(); }
+  // Only while open.
   const std::string& ROMPath() const { return ROMFileName; }
   const std::string& BackupPath() const { return BackupFileName; }
-  // Only while open.
   const TCorruptionHistory& History() const { return *Edits; }
   const TROMImage& Image() const { return Edits->Image(); }
+  // Whether this session's backup file is there, to be restored.
+  bool HasBackup() const;
 
-  // Backs the ROM file up to BackupPath, then reads it. The result tells whether the backup
-  // was made; a ROM that cannot be read raises its error and leaves the session closed.
-  TCopyResult Open(const std::string& ROMPath, const std::string& BackupPath);
-  void Close();
+  // Takes over an opened ROM, with a new, empty history. A backup found at its backup path
+  // that was not dealt with is kept aside (never overwritten); unless the file there is this
+  // ROM's backup already, the backup is made from the bytes read. The result tells whether
+  // it was made.
+  TCopyResult Open(TROMOpening&& Opening);
+  // Lets the ROM go and deletes its backup, unless KeepBackup.
+  void Close(bool KeepBackup = false);
 
   void Apply(const TCorruptionStep& Step);
   void Undo();
   void Redo();
   void SetStepOn(std::size_t Index, bool On);
 
+  // Whether another program changed the ROM file (its size or modification time) since
+  // this session last read or wrote it.
+  bool ChangedOnDisk() const;
+  // Whether the image holds changes the ROM file lacks.
+  bool DiffersFromFile() const;
   // Writes the image over the ROM file.
-  void Save() const;
+  void Save();
   // Copies the backup over the ROM file and reads it again, with a new, empty history.
   TCopyResult Restore();
   // Copies the backup over the ROM file, as the last thing before closing.
@@ -37,8 +59,13 @@ public:
 
 private:
   void Load();
+  void Changed();
 
   std::string ROMFileName;
   std::string BackupFileName;
+  TBackupLock Lock;
+  bool OwnsBackup = false;
+  std::optional<TFileStamp> Stamp;
+  bool Unsaved = false;
   std::optional<TCorruptionHistory> Edits;
 };

@@ -1,8 +1,8 @@
 #include "WholeFile.h"
 
-#include "AtomicFile.h"
 #include "Errors.h"
 #include "FileDescriptor.h"
+#include "FileReplacement.h"
 
 #include <array>
 #include <cerrno>
@@ -13,11 +13,12 @@ namespace {
 
 TFileDescriptor OpenForReading(const std::string& Path, struct stat& Info)
 {
-  TFileDescriptor File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer, for ever.
+  TFileDescriptor File(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!File || ::fstat(File.Get(), &Info) != 0)
     throw TFileOpenError(Path, errno);
-  if (S_ISDIR(Info.st_mode))
-    throw TFileOpenError(Path, EISDIR);
+  if (!S_ISREG(Info.st_mode))
+    throw TNotRegularFileError(Path);
   return File;
 }
 
@@ -42,8 +43,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
   ReadInto(File, Bytes, Filled, Path);
   Bytes.resize(Filled);
 
-  // The size fstat gives is not the whole story for a file that grows while it is read,
-  // or for pipes and devices, which report none: read on to the real end.
+  // The size fstat gives is not the whole story for a file that grows while it is read:
+  // read on to the real end.
   std::array<std::uint8_t, 65536> Chunk;
   do {
     ReadInto(File, Chunk, Filled, Path);
@@ -56,9 +57,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
 
 void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
 {
-  TAtomicFile File(Path);
-  File.Write(Bytes);
-  File.Commit();
+  ReplaceFileContent(Path, Bytes);
 }
 
 void WriteWholeFile(const std::string& Path, std::string_view Text)

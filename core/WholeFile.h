@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
-// Every byte of a file, from its first. A file of more than MaxSize bytes is refused
-// before its content is read (TFileTooLargeError); one that cannot be opened raises
-// TFileOpenError, a failed read TFileReadError.
+// Every byte of a regular file, from its first. Anything else is refused at once
+// (TNotRegularFileError), a file of more than MaxSize bytes before its content is read
+// (TFileTooLargeError); one that cannot be opened raises TFileOpenError, a failed read
+// TFileReadError.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t MaxSize);
 
-// Replaces the file at Path with Bytes as one step (see TAtomicFile): when anything fails,
-// the file is left as it was.
+// Replaces the content of the file at Path with Bytes, keeping the file's identity (see
+// FileReplacement.h).
 void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes);
 void WriteWholeFile(const std::string& Path, std::string_view Text);

@@ -64,8 +64,16 @@ TEST(ROMFile, AMissingFileGivesTheFileOpenErrorText)
   const std::string Missing = Folder / "missing.nes";
   EXPECT_EQ(MessageOf<TFileOpenError>([&] { LoadROMImage(Missing); }),
             "Cannot open file \"" + Missing + "\". No such file or directory");
-  EXPECT_EQ(MessageOf<TFileOpenError>([&] { LoadROMImage(Folder.Path().string()); }),
-            "Cannot open file \"" + Folder.Path().string() + "\". Is a directory");
+}
+
+// A named pipe would block the open for ever, and a device like /dev/zero never ends.
+TEST(ROMFile, OnlyRegularFilesAreReadAndTheRestIsRefusedAtOnce)
+{
+  const TTempFolder Folder;
+  const std::string Pipe = Folder / "pipe.nes";
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+  for (const std::string& Path : {Pipe, Folder.Path().string(), std::string("/dev/zero"), std::string("/dev/null")})
+    EXPECT_EQ(MessageOf<TNotRegularFileError>([&] { LoadROMImage(Path); }), "\"" + Path + "\" is not a regular file");
 }
 
 TEST(ROMFile, AFileTooLargeForThirtyTwoBitOffsetsIsRefusedBeforeReading)
@@ -79,15 +87,17 @@ TEST(ROMFile, AFileTooLargeForThirtyTwoBitOffsetsIsRefusedBeforeReading)
                                    "in 32 bits");
 }
 
-TEST(ROMFile, ASaveOntoAFolderFailsAndLeavesNothingBehind)
+TEST(ROMFile, ASaveOntoAnythingButARegularFileFailsAndLeavesNothingBehind)
 {
   const TTempFolder Folder;
-  const std::string Target = Folder / "game.nes";
+  const std::string Target = Folder / "game.nes", Pipe = Folder / "pipe.nes";
   fs::create_directory(Target);
-  EXPECT_EQ(MessageOf<TFileCreateError>([&] { SaveROMImage(Target, TROMImage(8, 1)); }),
-            "Cannot create file \"" + Target + "\". Is a directory");
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+  for (const std::string& Path : {Target, Pipe})
+    EXPECT_EQ(MessageOf<TNotRegularFileError>([&] { SaveROMImage(Path, TROMImage(8, 1)); }),
+              "\"" + Path + "\" is not a regular file");
   EXPECT_TRUE(fs::is_directory(Target));
-  EXPECT_EQ(FileNamesIn(Folder.Path()), std::vector<std::string>{"game.nes"});
+  EXPECT_EQ(FileNamesIn(Folder.Path()), (std::vector<std::string>{"game.nes", "pipe.nes"}));
 }
 
 TEST(ROMFile, AWriteThatFailsPartWayLeavesTheOriginalIntact)

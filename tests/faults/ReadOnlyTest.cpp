@@ -32,14 +32,16 @@ protected:
   }
 };
 
-TEST_F(ReadOnly, SavingIntoAReadOnlyFolderIsRefused)
+// No new file can be made in a folder the user may not write, but a file the user may
+// write there is saved in place.
+TEST_F(ReadOnly, AReadOnlyFolderTakesNoNewFileButItsWritableROMIsSavedInPlace)
 {
   fs::permissions(Folder.Path(), fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_EQ(MessageOf<TFileCreateError>([&] { SaveROMImage(ROM, TROMImage(100, 0xEE)); }),
-            "Cannot create file \"" + ROM + "\". Permission denied");
   EXPECT_EQ(MessageOf<TFileCreateError>([&] { WriteWholeFile(Folder / "game.txt", "report"); }),
             "Cannot create file \"" + (Folder / "game.txt") + "\". Permission denied");
-  ExpectUntouched({"game.nes"});
+  SaveROMImage(ROM, TROMImage(100, 0xEE));
+  EXPECT_EQ(ReadBytes(ROM), TBytes(100, 0xEE));
+  EXPECT_EQ(FileNamesIn(Folder.Path()), std::vector<std::string>{"game.nes"});
 }
 
 TEST_F(ReadOnly, SavingOverAReadOnlyFileIsRefused)

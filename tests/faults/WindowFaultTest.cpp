@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <filesystem>
 #include <functional>
 
@@ -18,18 +17,17 @@ protected:
   {
     // The per-user data folder, where backups go when the program's folder is not writable.
     qputenv("HOME", Home.Path().c_str());
+    qunsetenv("XDG_DATA_HOME");
     WindowTest::SetUp();
     WriteBytes(ROM, Original);
   }
 
   static bool ProgramFolderWritable() { return QFileInfo(QCoreApplication::applicationDirPath()).isWritable(); }
 
-  static std::string BackupFolder()
+  std::string BackupFolder() const
   {
-    const QString Folder = ProgramFolderWritable()
-                               ? QCoreApplication::applicationDirPath()
-                               : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return Folder.toStdString();
+    return ProgramFolderWritable() ? QCoreApplication::applicationDirPath().toStdString()
+                                   : Home / ".local/share/tavrox";
   }
 
   std::string Quoted(const std::string& Path) const { return "\"" + Path + "\""; }
@@ -87,9 +85,8 @@ void PutFileBack(const std::string& Target)
 }
 
 const TWriteFault WriteFaults[] = {
-    {"read-only folder", MakeFolderReadOnly, MakeFolderWritable, "Cannot create file %s. Permission denied."},
     {"read-only file", MakeFileReadOnly, MakeFileWritable, "Cannot create file %s. Permission denied."},
-    {"folder in its place", PutFolderInItsPlace, PutFileBack, "Cannot create file %s. Is a directory."},
+    {"folder in its place", PutFolderInItsPlace, PutFileBack, "%s is not a regular file."},
     // The full disk comes from a file size limit, set only while the file is written.
     {"full disk", nullptr, nullptr, "Cannot write file %s. File too large."},
 };
@@ -119,7 +116,9 @@ TEST_F(WindowFaults, AFailedSaveLeavesTheROMAsItWasAndTheImageKeepsItsChanges)
   OpenROM(ROM);
   for (const TWriteFault& Fault : WriteFaults) {
     Dialogs->Errors.clear();
+    Dialogs->Answers = {TConfirmAnswer::Yes}; // a folder in its place changed the file: overwrite it
     UnderFault(Fault, ROM, [&] { Corrupt("10", "1F", 0); });
+    Dialogs->Answers.clear();
     EXPECT_EQ(Dialogs->Errors, QStringList{ErrorFor(Fault, ROM)}) << Fault.Name;
     EXPECT_EQ(ReadBytes(ROM), Original) << Fault.Name;
     ExpectFolderHolds({"game.nes"});
@@ -145,6 +144,30 @@ TEST_F(WindowFaults, AFailedExportLeavesTheOldReportAsItWas)
     EXPECT_TRUE(Dialogs->ExportMessages.isEmpty()) << Fault.Name;
     ExpectFolderHolds({"game.cdl", "game.nes", "game.txt"});
   }
+}
+
+// No file can be made in a folder the user may not write, but the ROM there, which the user
+// may write, is written in place; so is a report that is there already.
+TEST_F(WindowFaults, AWritableROMInAReadOnlyFolderIsSavedInPlace)
+{
+  WriteBytes(Folder / "game.cdl", TestLog({{0x10, 0x8F}}));
+  OpenROM(ROM);
+  OpenCDL(Folder / "game.cdl");
+  MakeFolderReadOnly(ROM);
+  Corrupt("10", "1F", 0);
+  EXPECT_TRUE(Dialogs->Errors.isEmpty());
+  EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00);
+
+  Ui().actExportCDLDataToFile->trigger();
+  EXPECT_EQ(Dialogs->Errors, QStringList{ErrorFor({"", nullptr, nullptr, "Cannot create file %s. Permission denied."},
+                                                  Folder / "game.txt")});
+  MakeFolderWritable(ROM);
+  WriteBytes(Folder / "game.txt", {'o', 'l', 'd'});
+  MakeFolderReadOnly(ROM);
+  Dialogs->Answers = {TConfirmAnswer::Yes};
+  Ui().actExportCDLDataToFile->trigger();
+  EXPECT_TRUE(ReadText(Folder / "game.txt").starts_with("Tavrox CDL Data Ranges for:"));
+  ExpectFolderHolds({"game.cdl", "game.nes", "game.txt"});
 }
 
 TEST_F(WindowFaults, FilesThatBecomeUnreadableAfterTheDialogAreReported)

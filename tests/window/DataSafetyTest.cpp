@@ -27,7 +27,7 @@ TEST_F(DataSafety, ABackupThatCannotBeMadeIsReportedAndTheROMStillOpens)
   OpenROM(ROM);
   EXPECT_EQ(Dialogs->Messages, QStringList{QString::fromStdString(
                                    "The backup " + Backup +
-                                   " could not be made: Is a directory. Changes saved to the ROM cannot be undone.")});
+                                   " could not be made: Not a regular file. Changes saved to the ROM cannot be undone.")});
   Corrupt("10", "10", 0);
   EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00);
   CloseWindow(TConfirmAnswer::No);
@@ -74,7 +74,7 @@ TEST_F(DataSafety, ARestoreAtExitThatFailsKeepsTheBackup)
   EXPECT_FALSE(Window->isVisible()) << "the close goes ahead";
   EXPECT_EQ(Dialogs->Messages.last(),
             QString::fromStdString("The backup " + Backup +
-                                   " could not be restored: Is a directory. The backup file has been kept."));
+                                   " could not be restored: Not a regular file. The backup file has been kept."));
   EXPECT_EQ(ReadBytes(Backup), TestROM(64));
 }
 
@@ -84,10 +84,13 @@ TEST_F(DataSafety, ASaveThatFailsIsShownAndTheImageKeepsItsChanges)
   OpenROM(ROM);
   fs::remove(ROM);
   fs::create_directory(ROM);
+  Dialogs->Answers = {TConfirmAnswer::Yes}; // overwrite what another program put there
   Corrupt("10", "1F", 0);
   EXPECT_EQ(Dialogs->Messages.last(), "Bytes between 10 to 1F have been replaced with 00.");
-  EXPECT_EQ(Dialogs->Errors, QStringList{QString::fromStdString("Cannot create file \"" + ROM + "\". Is a directory.")});
+  EXPECT_EQ(Dialogs->Questions, QStringList{"safety.nes was changed by another program. Do you wish to overwrite it?"});
+  EXPECT_EQ(Dialogs->Errors, QStringList{QString::fromStdString("\"" + ROM + "\" is not a regular file.")});
   fs::remove(ROM);
+  Dialogs->Answers = {TConfirmAnswer::Yes};
   Ui().actSaveROM->trigger();
   EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00);
 }

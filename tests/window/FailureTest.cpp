@@ -40,20 +40,24 @@ TEST_F(Failure, AnUnreadableSecondROMNeverGetsTheFirstOnesImage)
   const std::string First = Folder / "first.nes";
   WriteBytes(First, TestROM(64));
   OpenROM(First);
-  OpenROM(ROM); // missing
+  OpenROM(ROM, {TConfirmAnswer::No}); // missing; the first one is let go first
   Corrupt("10", "1F", 0);
   Ui().actSaveROM->trigger();
+  Ui().actRestoreROM->trigger();
+  EXPECT_EQ(Dialogs->Messages, QStringList({"No ROM image is loaded.", "No ROM image is loaded.", "No ROM image is loaded."}));
   EXPECT_FALSE(fs::exists(ROM));
   EXPECT_EQ(ReadBytes(First), TestROM(64));
 
   WriteBytes(ROM, TestROM(32));
-  Ui().actRestoreROM->trigger(); // no backup could be made, but the ROM is read again
+  OpenROM(ROM);
   Corrupt("10", "1F", 0);
   EXPECT_EQ(Dialogs->Messages.last(), "Bytes between 10 to 1F have been replaced with 00.");
   EXPECT_EQ(ReadBytes(ROM).size(), 32u);
 }
 
-TEST_F(Failure, AMissingLogIsReportedAndTheOldRowsStay)
+// A log is read whole before anything on screen changes: one that cannot be read leaves the
+// rows, the count, the ranges behind them and the export as they were.
+TEST_F(Failure, AFailedOpenCDLChangesNothing)
 {
   WriteBytes(ROM, TestROM(0x100));
   WriteBytes(Folder / "game.cdl", TestLog({{0x10, 0x1F}, {0x30, 0x3F}}));
@@ -66,14 +70,13 @@ TEST_F(Failure, AMissingLogIsReportedAndTheOldRowsStay)
   EXPECT_EQ(Window->StatusPanel().text(), "Available Ranges: 2");
   EXPECT_EQ(Ui().lvwCDLOffsets->model()->rowCount(), 2);
 
-  // The rows now outlive their ranges: a double click names the row it cannot find.
-  Ui().txtStartRange->setText("5");
   DoubleClickRow(1);
-  EXPECT_EQ(Dialogs->Errors.last(), "List index out of bounds (1)");
-  EXPECT_EQ(Ui().txtStartRange->text(), "5");
+  EXPECT_EQ(Ui().txtStartRange->text(), "00030");
+  EXPECT_EQ(Dialogs->Errors.size(), 1);
 
   Ui().actExportCDLDataToFile->trigger();
-  EXPECT_EQ(ReadText(Folder / "failure.txt"), "Tavrox CDL Data Ranges for:\r\n" + ROM + "\r\n\r\n");
+  EXPECT_EQ(ReadText(Folder / "failure.txt"),
+            "Tavrox CDL Data Ranges for:\r\n" + ROM + "\r\n\r\n00010 - 0001F\r\n00030 - 0003F\r\n");
 }
 
 TEST_F(Failure, TextsThatAreNotNumbersEndTheCommandBeforeAnyByteChanges)

@@ -160,7 +160,7 @@ TEST_F(History, RestoreAndOpenROMStartANewHistory)
   EXPECT_FALSE(Ui().actUndo->isEnabled());
   EXPECT_EQ(Rows().rowCount(), 0);
   Corrupt("10", "1F", 0);
-  OpenROM(ROM);
+  OpenROM(ROM, {TConfirmAnswer::No});
   EXPECT_FALSE(Ui().actUndo->isEnabled());
   EXPECT_EQ(Rows().rowCount(), 0);
 }

@@ -15,10 +15,11 @@ std::optional<QString> TScriptedDialogs::OpenFile(const QString& Title, const QS
   return Chosen ? std::optional<QString>(File) : std::nullopt;
 }
 
-TConfirmAnswer TScriptedDialogs::Confirm(const QString& Question, TConfirmButtons Buttons)
+TConfirmAnswer TScriptedDialogs::Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default)
 {
   Questions << Question;
   QuestionButtons.push_back(Buttons);
+  QuestionDefaults.push_back(Default);
   if (Answers.empty()) {
     ADD_FAILURE() << "unexpected question: " << Question.toStdString();
     return TConfirmAnswer::Cancel;

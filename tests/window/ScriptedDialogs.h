@@ -21,12 +21,13 @@ public:
   QStringList Messages;
   QStringList Questions;
   std::vector<TConfirmButtons> QuestionButtons;
+  std::vector<TConfirmAnswer> QuestionDefaults;
   QStringList Errors;
   QStringList ExportMessages;
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
   void ShowMessage(const QString& Text) override { Messages << Text; }
-  TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons) override;
+  TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override { Errors << Message; }
   void ShowExportDone(const QString& Text) override { ExportMessages << Text; }
 };

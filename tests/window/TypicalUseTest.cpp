@@ -169,7 +169,7 @@ TEST_F(TypicalUse, ASecondROMKeepsTheRangesAndTheExportNamesIt)
   OpenBoth();
   const std::string Second = Folder / "second.v1.nes";
   WriteBytes(Second, TestROM(0x800));
-  OpenROM(Second);
+  OpenROM(Second, {TConfirmAnswer::No});
   EXPECT_EQ(Window->windowTitle(), "Tavrox v0.1.1 - second.v1.nes");
   EXPECT_EQ(Ui().lvwCDLOffsets->model()->rowCount(), 3);
   EXPECT_EQ(Window->StatusPanel().text(), "Available Ranges: 3");

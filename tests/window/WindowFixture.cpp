@@ -18,18 +18,21 @@ void WindowTest::SetUp()
 
 void WindowTest::TearDown()
 {
-  if (Window->isVisible())
-    CloseWindow(TConfirmAnswer::No);
+  if (Window->isVisible()) {
+    Dialogs->Answers = {TConfirmAnswer::No, TConfirmAnswer::No}; // no save, no restore
+    Window->close();
+  }
   Window.reset();
   std::error_code Error;
   for (const std::string& Backup : Backups)
     std::filesystem::remove_all(Backup, Error);
 }
 
-void WindowTest::OpenROM(const std::string& Path)
+void WindowTest::OpenROM(const std::string& Path, std::initializer_list<TConfirmAnswer> Answers)
 {
   Backups.push_back(BackupPathFor(QCoreApplication::applicationDirPath().toStdString(), Path));
   Dialogs->Files.push_back(QString::fromStdString(Path));
+  Dialogs->Answers.insert(Dialogs->Answers.end(), Answers);
   Ui().actOpenROM->trigger();
 }
 
@@ -79,8 +82,8 @@ TBytes TestROM(std::size_t Size)
   TBytes ROM(Size);
   for (std::size_t Offset = 0; Offset < Size; ++Offset)
     ROM[Offset] = static_cast<std::uint8_t>(Offset);
-  const std::uint8_t Header[] = {'N', 'E', 'S', 0x1A, 1, 0};
-  std::copy(std::begin(Header), std::end(Header), ROM.begin());
+  const std::uint8_t Header[16] = {'N', 'E', 'S', 0x1A, 1, 0}; // one PRG bank, no trainer
+  std::copy_n(Header, std::min(Size, sizeof Header), ROM.begin());
   return ROM;
 }
 

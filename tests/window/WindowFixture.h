@@ -20,8 +20,9 @@ protected:
   Ui::TfrmTavroxMain& Ui() const { return Window->Controls(); }
 
   // Runs a command through its dialog, answered with Path. The backup the window makes of a
-  // ROM opened here is removed after the test, whatever the test left of it.
-  void OpenROM(const std::string& Path);
+  // ROM opened here is removed after the test, whatever the test left of it. Answers are
+  // given to the questions asked first (about the ROM open until then, or a backup found).
+  void OpenROM(const std::string& Path, std::initializer_list<TConfirmAnswer> Answers = {});
   void OpenCDL(const std::string& Path);
   void Corrupt(const QString& Start, const QString& End, int Mode);
   void SelectMode(int Mode);
