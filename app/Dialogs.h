@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ public:
                                  TConfirmAnswer Default = TConfirmAnswer::Yes) = 0;
   // The error display: a modal message with the error icon and one OK button.
   virtual void ShowError(const QString& Message) = 0;
+  // A modal list of facts, a name and a value on each line.
+  virtual void ShowFacts(const QString& Title, const QList<QPair<QString, QString>>& Facts) = 0;
   // The closing message of the report export: not modal and without an owner, so the
   // window stays usable while it shows.
   virtual void ShowExportDone(const QString& Text) = 0;

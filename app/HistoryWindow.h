@@ -31,8 +31,12 @@ signals:
   void RangeChosen(int Step);
   void StepSwitchRequested(int Step, bool On);
 
+protected:
+  void changeEvent(QEvent* Event) override;
+
 private:
   QString PositionText() const;
+  QPoint PlaceBeside(const QWidget& MainWindow) const;
 
   std::unique_ptr<Ui::TfrmHistory> ui;
   const TROMSession& Session;

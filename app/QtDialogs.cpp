@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "FactsDialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,6 +76,12 @@ TConfirmAnswer TQtDialogs::Confirm(const QString& Question, TConfirmButtons Butt
 void TQtDialogs::ShowError(const QString& Message)
 {
   RunMessageBox(Owner, QMessageBox::Critical, Message);
+}
+
+void TQtDialogs::ShowFacts(const QString& Title, const QList<QPair<QString, QString>>& Facts)
+{
+  TFactsDialog Dialog(Owner, Title, Facts);
+  Dialog.exec();
 }
 
 void TQtDialogs::ShowExportDone(const QString& Text)

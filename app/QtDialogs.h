@@ -22,6 +22,7 @@ public:
   void ShowMessage(const QString& Text) override;
   TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override;
+  void ShowFacts(const QString& Title, const QList<QPair<QString, QString>>& Facts) override;
   void ShowExportDone(const QString& Text) override;
 
 private:

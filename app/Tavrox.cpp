@@ -1,11 +1,25 @@
+#include "CommandLine.h"
 #include "TavroxMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+  // The arguments are read before the window's application starts, so that --help and
+  // --version work where there is no screen.
+  std::variant<TStartFiles, int> Start;
+  {
+    const QCoreApplication Reading(argc, argv);
+    Start = ReadCommandLine(QCoreApplication::arguments());
+  }
+  if (const int* const ExitStatus = std::get_if<int>(&Start))
+    return *ExitStatus;
+
   QApplication Application(argc, argv);
   TfrmTavroxMain frmTavroxMain;
   frmTavroxMain.show();
+  const TStartFiles Files = std::get<TStartFiles>(Start);
+  QMetaObject::invokeMethod(
+      &frmTavroxMain, [&frmTavroxMain, Files] { frmTavroxMain.OpenFiles(Files.ROM, Files.Log); }, Qt::QueuedConnection);
   return Application.exec();
 }

@@ -2,7 +2,6 @@
 
 #include "ui_TavroxMain.h"
 
-#include "BackupPath.h"
 #include "CDLRangeModel.h"
 #include "CDLReading.h"
 #include "CorruptionFields.h"
@@ -15,12 +14,16 @@
 #include "QtText.h"
 #include "RandomStream.h"
 #include "RangeReport.h"
+#include "ROMFacts.h"
 #include "SelectionOnFocus.h"
 #include "StepText.h"
 #include "WholeFile.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QScreen>
+
+#include <map>
 
 namespace {
 
@@ -43,6 +46,30 @@ const QString AboutText = QStringLiteral(
     "\n"
     "The author of the NES emulator whose code/data logger Tavrox reads, for the emulator and "
     "for access to a beta version of it.");
+
+// How the facts of ROM Information are named in the window.
+QString FactLabel(const std::string& Key)
+{
+  static const std::map<std::string, QString> Labels = {
+      {"file", QStringLiteral("File")},
+      {"size", QStringLiteral("Size")},
+      {"crc32", QStringLiteral("CRC-32")},
+      {"format", QStringLiteral("Format")},
+      {"prg-chr-crc32", QStringLiteral("CRC-32 of PRG and CHR")},
+      {"mapper", QStringLiteral("Mapper")},
+      {"submapper", QStringLiteral("Submapper")},
+      {"prg-rom", QStringLiteral("PRG ROM")},
+      {"chr-rom", QStringLiteral("CHR ROM")},
+      {"trainer", QStringLiteral("Trainer")},
+      {"battery", QStringLiteral("Battery")},
+      {"mirroring", QStringLiteral("Mirroring")},
+      {"log-layout", QStringLiteral("Log layout")},
+      {"log-size", QStringLiteral("Log size")},
+      {"log-matches", QStringLiteral("Log matches the ROM")},
+  };
+  const auto Label = Labels.find(Key);
+  return Label != Labels.end() ? Label->second : FromCore(Key);
+}
 
 // The short note beside the range count: what the log was, when that is worth knowing.
 QString LogNoteText(const TCDLLogSummary& Log)
@@ -84,7 +111,12 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   History = new TfrmHistory(Session, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
+  // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
+  setAcceptDrops(true);
+  for (QLineEdit* Field : findChildren<QLineEdit*>())
+    Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
+  History->setFont(font()); // a window of its own: fonts do not pass on to it
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -109,6 +141,7 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actExportCDLDataToFile, &QAction::triggered, &TfrmTavroxMain::actExportCDLDataToFileExecute);
   Handle(ui->actExit, &QAction::triggered, &TfrmTavroxMain::actExitExecute);
   Handle(ui->mnuAbout, &QAction::triggered, &TfrmTavroxMain::mnuAboutClick);
+  Handle(ui->mnuROMInformation, &QAction::triggered, &TfrmTavroxMain::mnuROMInformationClick);
   Handle(ui->cmdCorrupt, &QPushButton::clicked, &TfrmTavroxMain::cmdCorruptClick);
   Handle(ReplaceOptions, &QButtonGroup::idClicked, &TfrmTavroxMain::rdgReplaceOptionsClick);
   Handle(ui->lvwCDLOffsets, &QTableView::doubleClicked, &TfrmTavroxMain::lstChunksDblClick);
@@ -158,6 +191,7 @@ void TfrmTavroxMain::FormShow()
   SetControlsEnabled(false);
   ui->actOpenCDL->setEnabled(false);
   ui->actExportCDLDataToFile->setEnabled(false);
+  ui->mnuROMInformation->setEnabled(false);
   SessionChanged();
   ui->pgcOptions->tabBar()->hide();
   ui->pgcOptions->setCurrentIndex(NothingPage);
@@ -204,11 +238,15 @@ void TfrmTavroxMain::actOpenCDLExecute()
 {
   const std::optional<std::string> Chosen =
       ChooseFile(QStringLiteral("Please select your CDL file"), QStringLiteral("CDL File (*.cdl)"));
-  if (!Chosen)
-    return;
+  if (Chosen)
+    OpenCDL(*Chosen);
+}
+
+void TfrmTavroxMain::OpenCDL(const std::string& Path)
+{
   // Read whole before anything changes: a log that cannot be read leaves all as it was.
-  TCDLReading Reading = Session.IsOpen() ? ReadCDLFile(*Chosen, Session.History().Base()) : ReadCDLFile(*Chosen);
-  CDLFileName = *Chosen;
+  TCDLReading Reading = Session.IsOpen() ? ReadCDLFile(Path, Session.History().Base()) : ReadCDLFile(Path);
+  CDLFileName = Path;
   CDLRanges = std::make_shared<TCDLRangeList>(std::move(Reading.Ranges));
   LastLog = Reading.Log;
   ui->actExportCDLDataToFile->setEnabled(true);
@@ -323,5 +361,15 @@ std::optional<QString> TfrmTavroxMain::ReportRefusal(const std::string& ReportPa
 void TfrmTavroxMain::mnuAboutClick()
 {
   Dialogs->ShowMessage(AboutText);
+}
+
+void TfrmTavroxMain::mnuROMInformationClick()
+{
+  if (!RequireROMImage())
+    return;
+  QList<QPair<QString, QString>> Facts;
+  for (const TROMFact& Fact : ROMFacts(Session.ROMPath(), Session.Image(), LastLog))
+    Facts.append({FactLabel(Fact.Key), FromCore(Fact.Value)});
+  Dialogs->ShowFacts(QStringLiteral("ROM Information"), Facts);
 }
 

@@ -46,9 +46,16 @@ public:
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
   void OpenROM(const std::string& Path);
+  // Reads a log as Open CDL does once its dialog has been answered.
+  void OpenCDL(const std::string& Path);
+  // Opens files given on the command line or dropped on the window: the ROM as Open ROM does,
+  // then, once a ROM is open, the log as Open CDL does. Each shows its own errors.
+  void OpenFiles(const std::optional<std::string>& ROM, const std::optional<std::string>& Log);
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
 private:
   void FormShow();
@@ -63,6 +70,7 @@ private:
   void actRestoreROMExecute();
   void actExportCDLDataToFileExecute();
   void mnuAboutClick();
+  void mnuROMInformationClick();
   void actExitExecute();
   void actUndoExecute();
   void actRedoExecute();

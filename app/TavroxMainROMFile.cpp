@@ -7,6 +7,7 @@
 
 #include "BackupPath.h"
 #include "CDLRangeModel.h"
+#include "DroppedFiles.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "QtText.h"
@@ -14,6 +15,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 
 namespace {
 
@@ -76,12 +80,44 @@ void TfrmTavroxMain::OpenROM(const std::string& Path)
                              .arg(FromCore(Session.BackupPath()), FromCore(Backup.Reason)));
 }
 
+void TfrmTavroxMain::OpenFiles(const std::optional<std::string>& ROM, const std::optional<std::string>& Log)
+{
+  if (ROM) {
+    RunGuarded(*Dialogs, [&] { OpenROM(*ROM); });
+    if (!Session.IsOpen())
+      return; // its own error, or the user's Cancel, said all there is to say
+  }
+  if (!Log)
+    return;
+  if (!Session.IsOpen())
+    Dialogs->ShowMessage(QStringLiteral("A code/data log lists ranges of a ROM: open the ROM first."));
+  else
+    RunGuarded(*Dialogs, [&] { OpenCDL(*Log); });
+}
+
+void TfrmTavroxMain::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (Event->mimeData()->hasUrls())
+    Event->acceptProposedAction();
+}
+
+void TfrmTavroxMain::dropEvent(QDropEvent* Event)
+{
+  Event->acceptProposedAction();
+  const TDroppedFiles Drop = ReadDrop(Event->mimeData()->urls());
+  if (!Drop.Refusal.isEmpty())
+    Dialogs->ShowMessage(Drop.Refusal);
+  else
+    OpenFiles(Drop.ROM, Drop.Log);
+}
+
 void TfrmTavroxMain::ShowROMChosen(const std::string& Path)
 {
   ROMFileName = Path;
   setWindowTitle(QStringLiteral("Tavrox v0.1.1 - ") + FileNameOf(Path));
   SetControlsEnabled(true);
   ui->actOpenCDL->setEnabled(true);
+  ui->mnuROMInformation->setEnabled(true);
   ui->pgcOptions->setCurrentIndex(ReplaceModeIndex());
 }
 

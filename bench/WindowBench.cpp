@@ -25,6 +25,7 @@ public:
   TConfirmAnswer Confirm(const QString&, TConfirmButtons, TConfirmAnswer) override { return TConfirmAnswer::No; }
   void ShowError(const QString& Message) override { qFatal("%s", qPrintable(Message)); }
   void ShowExportDone(const QString&) override {}
+  void ShowFacts(const QString&, const QList<QPair<QString, QString>>&) override {}
 };
 
 // A log of Ranges one-byte data runs, each followed by a byte without the flag.

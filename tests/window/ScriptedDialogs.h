@@ -24,10 +24,17 @@ public:
   std::vector<TConfirmAnswer> QuestionDefaults;
   QStringList Errors;
   QStringList ExportMessages;
+  QString FactsTitle;
+  QList<QPair<QString, QString>> Facts;
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
   void ShowMessage(const QString& Text) override { Messages << Text; }
   TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override { Errors << Message; }
   void ShowExportDone(const QString& Text) override { ExportMessages << Text; }
+  void ShowFacts(const QString& Title, const QList<QPair<QString, QString>>& Shown) override
+  {
+    FactsTitle = Title;
+    Facts = Shown;
+  }
 };
