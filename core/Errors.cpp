@@ -10,6 +10,13 @@ std::string SystemErrorText(int ErrorNumber)
   return Text;
 }
 
+std::string WithFullStop(std::string Message)
+{
+  if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+    Message += '.';
+  return Message;
+}
+
 TFileError::TFileError(const std::string& Verb, const std::string& Path, int ErrorNumber)
     : TError("Cannot " + Verb + " file \"" + Path + "\". " + SystemErrorText(ErrorNumber)),
       CauseText(SystemErrorText(ErrorNumber))

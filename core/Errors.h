@@ -71,3 +71,8 @@ public:
 
 // The operating system's description of an error number, without a final full stop.
 std::string SystemErrorText(int ErrorNumber);
+
+// An error's message as it is shown to people, in the window and on the command line: with a
+// full stop appended when its last character sorts after "." (a letter, a digit or a
+// quotation mark, but not ")"). Texts are UTF-8, so a character beyond ASCII sorts after it too.
+std::string WithFullStop(std::string Message);
