@@ -9,7 +9,7 @@ TAVROX_PACKAGES=(
   g++ cmake ninja-build dpkg-dev
   qt6-base-dev
   zlib1g-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream
 )

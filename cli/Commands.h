@@ -1,0 +1,11 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Each command adds itself, with its options and what it does, to the tool's command line.
+void AddRangesCommand(CLI::App& Tool);
+void AddReportCommand(CLI::App& Tool);
+void AddCorruptCommand(CLI::App& Tool);
+void AddInfoCommand(CLI::App& Tool);

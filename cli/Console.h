@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Standard output carries results alone (ranges, seeds, facts, the files written), so that a
+// script can read them; everything said to people goes to standard error.
+
+// Line and a line end, on standard output.
+void PrintLine(std::string_view Line);
+// Text as it is, on standard output.
+void PrintText(std::string_view Text);
+// Message, as the window's error display shows it, on a line of standard error.
+void Tell(const std::string& Message);
+
+// Flushes standard output, raising TError when what was printed could not all be written
+// (a full disk, a closed pipe), so that lost results never end as success.
+void FinishStandardOutput();

@@ -1,0 +1,55 @@
+// tavrox-cli ranges LOG [--rom ROM]: the data ranges of a code/data log, one a line.
+
+#include "CDLReading.h"
+#include "Commands.h"
+#include "Console.h"
+#include "HexOffsetText.h"
+#include "ROMFile.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace {
+
+struct TRangesOptions {
+  std::string Log;
+  std::string ROM;
+  CLI::Option* ROMOption = nullptr;
+};
+
+// The ranges as the report's range lines, with the line ends of standard output.
+std::string RangeLines(const TCDLRangeList& Ranges)
+{
+  std::string Lines;
+  for (int Index = 0; Index < Ranges.Count(); ++Index) {
+    const TCDLRange& Range = Ranges.Items(Index);
+    Lines.append(HexOffsetText(Range.StartOffset)).append(" - ").append(HexOffsetText(Range.EndOffset)).append("\n");
+  }
+  return Lines;
+}
+
+void PrintRanges(const TRangesOptions& Options)
+{
+  const TCDLReading Reading =
+      Options.ROMOption->count() > 0 ? ReadCDLFile(Options.Log, LoadROMImage(Options.ROM)) : ReadCDLFile(Options.Log);
+  for (const std::string& Note : Reading.Notes)
+    Tell(Note);
+  PrintText(RangeLines(Reading.Ranges));
+}
+
+} // namespace
+
+void AddRangesCommand(CLI::App& Tool)
+{
+  auto Options = std::make_shared<TRangesOptions>();
+  CLI::App* const Command = Tool.add_subcommand(
+      "ranges", "Print the data ranges of a code/data log, one a line, as the report lists them (00010 - 003F1).");
+  Command->add_option("LOG", Options->Log, "The code/data log (.cdl) an emulator wrote.")->required();
+  Options->ROMOption = Command->add_option(
+      "--rom", Options->ROM,
+      "The ROM the log was written for: its iNES header decides where the log's bytes lie in the ROM file, and "
+      "the log is checked against it.")
+          ->type_name("ROM");
+  Command->callback([Options] { PrintRanges(*Options); });
+}
