@@ -1,0 +1,549 @@
+// tavrox-cli, run as a separate process as a script runs it: what it prints on standard output
+// and standard error, its exit status, and the files it leaves, set beside what the core gives.
+
+#include "BackupLock.h"
+#include "BackupPath.h"
+#include "CDLReading.h"
+#include "CorruptionStep.h"
+#include "HexOffsetText.h"
+#include "ROMFacts.h"
+#include "RangeReport.h"
+#include "StepText.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <sstream>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int Status = -1; // the exit status, or -1 when a signal ended the tool
+  std::string Out;
+  std::string Err;
+};
+
+// Reads both pipes to their ends together, so that neither can fill up and stall the tool.
+void ReadToEnd(int OutFile, int ErrFile, TRun& Run)
+{
+  std::array<pollfd, 2> Pipes = {pollfd{OutFile, POLLIN, 0}, pollfd{ErrFile, POLLIN, 0}};
+  std::array<std::string*, 2> Texts = {&Run.Out, &Run.Err};
+  int Open = 2;
+  char Buffer[65536];
+  while (Open > 0 && ::poll(Pipes.data(), Pipes.size(), -1) > 0)
+    for (std::size_t Index = 0; Index < Pipes.size(); ++Index) {
+      if (Pipes[Index].fd < 0 || Pipes[Index].revents == 0)
+        continue;
+      const ssize_t Read = ::read(Pipes[Index].fd, Buffer, sizeof Buffer);
+      if (Read > 0) {
+        Texts[Index]->append(Buffer, static_cast<std::size_t>(Read));
+      } else {
+        ::close(Pipes[Index].fd);
+        Pipes[Index].fd = -1;
+        --Open;
+      }
+    }
+}
+
+// Runs tavrox-cli with Arguments in Folder. StandardOutput, when given, is the file the tool
+// writes its standard output to instead of a pipe.
+TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
+            const char* StandardOutput = nullptr)
+{
+  int Out[2], Err[2];
+  if (::pipe2(Out, O_CLOEXEC) != 0 || ::pipe2(Err, O_CLOEXEC) != 0)
+    throw std::runtime_error("cannot make pipes");
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  if (StandardOutput)
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, StandardOutput, O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&Actions, Err[1], STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
+  std::vector<char*> Argv = {const_cast<char*>(TAVROX_CLI)};
+  for (const std::string& Argument : Arguments)
+    Argv.push_back(const_cast<char*>(Argument.c_str()));
+  Argv.push_back(nullptr);
+  pid_t Tool = 0;
+  const int SpawnError = posix_spawn(&Tool, TAVROX_CLI, &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  ::close(Out[1]);
+  ::close(Err[1]);
+  TRun Run;
+  ReadToEnd(Out[0], Err[0], Run);
+  if (SpawnError != 0)
+    throw std::runtime_error("cannot start " TAVROX_CLI);
+  int Status = 0;
+  ::waitpid(Tool, &Status, 0);
+  Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return Run;
+}
+
+std::vector<std::string> Lines(const std::string& Text)
+{
+  std::vector<std::string> Result;
+  std::istringstream Stream(Text);
+  for (std::string Line; std::getline(Stream, Line);)
+    Result.push_back(Line);
+  return Result;
+}
+
+std::string RangeLines(const TCDLRangeList& Ranges)
+{
+  std::string Text;
+  for (int Index = 0; Index < Ranges.Count(); ++Index)
+    Text += HexOffsetText(Ranges.Items(Index).StartOffset) + " - " + HexOffsetText(Ranges.Items(Index).EndOffset) + "\n";
+  return Text;
+}
+
+TBytes Applied(TBytes Image, const TCorruptionStep& Step)
+{
+  ApplyStep(Step, Image);
+  return Image;
+}
+
+// 32 bytes 0x40..0x5F: no iNES header, so every offset from 00000 to 0001F may be corrupted.
+const TBytes SmallROM = [] {
+  TBytes Image(32);
+  for (std::size_t Index = 0; Index < Image.size(); ++Index)
+    Image[Index] = static_cast<std::uint8_t>(0x40 + Index);
+  return Image;
+}();
+
+// An iNES ROM of 16 KiB PRG and 8 KiB CHR, with a trainer when Flags6 has its bit.
+TBytes INESROM(std::uint8_t Flags6 = 0)
+{
+  TBytes Image = {'N', 'E', 'S', 0x1A, 1, 1, Flags6};
+  Image.resize(16);
+  if (Flags6 & 0x04)
+    Image.resize(16 + 512, 0xEE);
+  for (std::size_t Index = 0; Index < 16384 + 8192; ++Index)
+    Image.push_back(static_cast<std::uint8_t>(Index * 7));
+  return Image;
+}
+
+// A headerless log of that ROM, with three data runs.
+const TBytes Log24K = [] {
+  TBytes Log(16384 + 8192, 0x01);
+  for (const std::size_t Data : {0x10, 0x11, 0x12, 0x400, 0x3FFF, 0x4000})
+    Log[Data] = 0x02;
+  return Log;
+}();
+
+class CLITest : public ::testing::Test {
+protected:
+  TTempFolder Folder;
+
+  std::string File(const std::string& Name) const { return Folder / Name; }
+  TRun Run(const std::vector<std::string>& Arguments) const { return RunCLI(Arguments, Folder.Path()); }
+  // The folder's files and their bytes, to show that a command changed nothing.
+  std::map<std::string, TBytes> Contents() const
+  {
+    std::map<std::string, TBytes> Files;
+    for (const std::string& Name : FileNamesIn(Folder.Path()))
+      Files[Name] = ReadBytes(File(Name));
+    return Files;
+  }
+};
+
+// --- The tool as a whole --------------------------------------------------------------------
+
+TEST_F(CLITest, VersionHelpAndUsageErrors)
+{
+  const TRun Version = Run({"--version"});
+  EXPECT_EQ(Version.Status, 0);
+  EXPECT_EQ(Version.Out, "tavrox-cli " TAVROX_VERSION "\n");
+
+  const TRun Help = Run({"--help"});
+  EXPECT_EQ(Help.Status, 0);
+  for (const char* Command : {"ranges", "report", "corrupt", "info"})
+    EXPECT_NE(Help.Out.find(Command), std::string::npos) << Command;
+  const TRun CorruptHelp = Run({"corrupt", "--help"});
+  EXPECT_EQ(CorruptHelp.Status, 0);
+  EXPECT_NE(CorruptHelp.Out.find("--range START-END"), std::string::npos) << CorruptHelp.Out;
+
+  for (const std::vector<std::string>& Wrong : std::vector<std::vector<std::string>>{
+           {}, {"shred", "game.nes"}, {"ranges"}, {"ranges", "game.cdl", "--bogus"}, {"info", "a", "b", "c"}}) {
+    const TRun Refused = Run(Wrong);
+    EXPECT_EQ(Refused.Status, 2) << ::testing::PrintToString(Wrong);
+    EXPECT_TRUE(Refused.Out.empty());
+    EXPECT_FALSE(Refused.Err.empty());
+  }
+}
+
+TEST_F(CLITest, OutputThatCannotBeWrittenIsAFailure)
+{
+  WriteBytes(File("game.cdl"), Log24K);
+  const TRun Full = RunCLI({"ranges", "game.cdl"}, Folder.Path(), "/dev/full");
+  EXPECT_EQ(Full.Status, 1);
+  EXPECT_EQ(Full.Err, "Cannot write to standard output. No space left on device.\n");
+}
+
+// --- corrupt --------------------------------------------------------------------------------
+
+struct TRefusal {
+  std::vector<std::string> Arguments; // after "corrupt game.nes"
+  int Status;
+  std::string Message; // the first line of standard error
+};
+
+TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  fs::create_symlink("game.nes", Folder.Path() / "game2.nes");
+  const std::vector<TRefusal> Refusals = {
+      // Usage: the window's words for a malformed number; its order, the end offset first.
+      {{"--range", "G-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, "'$G' is not a valid integer value."},
+      {{"--range", "G-H", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, "'$H' is not a valid integer value."},
+      {{"--range", "10-1F", "--mode", "replace", "--value", "GG", "-o", "out.nes"}, 2, "'$GG' is not a valid integer value."},
+      {{"--range", "10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2,
+       "--range takes START-END, two hexadecimal offsets of 1 to 8 digits, not \"10\"."},
+      {{"--range", "000000010-1F", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2,
+       "--range takes START-END, two hexadecimal offsets of 1 to 8 digits, not \"000000010-1F\"."},
+      {{"--range", "10-1F", "--mode", "replace", "--value", "100", "-o", "out.nes"}, 2,
+       "--value takes one or two hexadecimal digits, not \"100\"."},
+      {{"--range", "10-1F", "--mode", "increase", "-o", "out.nes"}, 2,
+       "--mode increase needs --value XX, the byte in hexadecimal."},
+      {{"--range", "10-1F", "--mode", "random", "--value", "01", "-o", "out.nes"}, 2,
+       "--mode random takes no --value: its bytes come from the seed."},
+      {{"--range", "10-1F", "--mode", "random", "--every", "0", "-o", "out.nes"}, 2,
+       "\"Every\" takes a whole number of bytes from 1 to 65535, not \"0\"."},
+      {{"--range", "10-1F", "--mode", "random", "--seed", "12345678901234567", "-o", "out.nes"}, 2,
+       "--seed takes 1 to 16 hexadecimal digits, not \"12345678901234567\"."},
+      {{"--range", "10-1F", "--mode", "shuffle", "-o", "out.nes"}, 2,
+       "--mode: shuffle not in {replace,increase,decrease,random}"},
+      {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "out.nes"}, 2,
+       "With --count, the file name given to -o must contain {n}, which becomes each variant's number, so that "
+       "every variant gets a file of its own: \"out.nes\" does not."},
+      {{"--range", "10-1F", "--mode", "random", "--count", "0", "-o", "out{n}.nes"}, 2,
+       "--count: Value 0 not in range 1 to 100000"},
+      {{"--range", "10-1F", "--mode", "random", "--count", "2", "--in-place"}, 2, "--count requires --output"},
+      {{"--range", "10-1F", "--mode", "random"}, 2,
+       "corrupt writes a new file with -o OUT or the ROM itself with --in-place: give one of them."},
+      // File and data errors: the window's messages.
+      {{"--range", "1F-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
+       "The end range is less than the start range."},
+      {{"--range", "10-20", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
+       "The range must lie within the ROM, from 00000 to 0001F."},
+      {{"--range", "10-1F", "--mode", "random", "-o", "game.nes"}, 1,
+       "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      // Checked for every variant before any is written.
+      {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "game{n}.nes", "--seed", "1"}, 1,
+       "The output file \"game2.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+  };
+  const auto Before = Contents();
+  for (const TRefusal& Refusal : Refusals) {
+    std::vector<std::string> Arguments = {"corrupt", "game.nes"};
+    Arguments.insert(Arguments.end(), Refusal.Arguments.begin(), Refusal.Arguments.end());
+    const TRun Refused = Run(Arguments);
+    const std::string Case = ::testing::PrintToString(Refusal.Arguments);
+    EXPECT_EQ(Refused.Status, Refusal.Status) << Case;
+    EXPECT_EQ(Lines(Refused.Err).at(0), Refusal.Message) << Case;
+    EXPECT_TRUE(Refused.Out.empty()) << Case;
+    EXPECT_EQ(Contents(), Before) << Case;
+  }
+
+  const TRun Missing = Run({"corrupt", "none.nes", "--range", "10-1F", "--mode", "random", "-o", "out.nes"});
+  EXPECT_EQ(Missing.Status, 1);
+  EXPECT_EQ(Missing.Err, "Cannot open file \"none.nes\". No such file or directory.\n");
+  EXPECT_EQ(Contents(), Before);
+}
+
+TEST_F(CLITest, CorruptWritesWhatTheCoreGives)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  struct TCase {
+    std::vector<std::string> Arguments;
+    TCorruptionStep Step;
+  };
+  const std::vector<TCase> Cases = {
+      {{"--range", "10-1F", "--mode", "replace", "--value", "A"}, {.First = 0x10, .Last = 0x1F, .Value = 0x0A}},
+      {{"--range", "0-1f", "--mode", "increase", "--value", "ff", "--every", "3"},
+       {.First = 0, .Last = 0x1F, .Stride = 3, .Mode = TCorruptionMode::Increase, .Value = 0xFF}},
+      {{"--range", "00000004-0000001E", "--mode", "decrease", "--value", "41"},
+       {.First = 4, .Last = 0x1E, .Mode = TCorruptionMode::Decrease, .Value = 0x41}},
+      {{"--range", "11-1D", "--mode", "random", "--seed", "0123456789abcdef", "--every", "2"},
+       {.First = 0x11, .Last = 0x1D, .Seed = 0x0123456789ABCDEF, .Stride = 2, .Mode = TCorruptionMode::Random}},
+  };
+  for (const TCase& Case : Cases) {
+    std::vector<std::string> Arguments = {"corrupt", "game.nes", "-o", "out.nes"};
+    Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
+    const TRun Done = Run(Arguments);
+    const std::string Name = ::testing::PrintToString(Case.Arguments);
+    EXPECT_EQ(Done.Status, 0) << Name << Done.Err;
+    EXPECT_EQ(Done.Out, "") << Name; // a seed that was given is not told again
+    EXPECT_EQ(ReadBytes(File("out.nes")), Applied(SmallROM, Case.Step)) << Name;
+    EXPECT_EQ(ReadBytes(File("game.nes")), SmallROM) << Name;
+  }
+}
+
+TEST_F(CLITest, RandomWithoutSeedTellsTheSeedThatMakesTheSameFileAgain)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  const TRun Drawn = Run({"corrupt", "game.nes", "--range", "0-1F", "--mode", "random", "-o", "first.nes"});
+  ASSERT_EQ(Drawn.Status, 0) << Drawn.Err;
+  ASSERT_EQ(Drawn.Out.size(), std::string("seed 0123456789ABCDEF\n").size()) << Drawn.Out;
+  ASSERT_EQ(Drawn.Out.substr(0, 5), "seed ");
+  const std::string Seed = Drawn.Out.substr(5, 16);
+  EXPECT_EQ(ReadBytes(File("first.nes")),
+            Applied(SmallROM, {.Last = 0x1F, .Seed = std::stoull(Seed, nullptr, 16), .Mode = TCorruptionMode::Random}));
+
+  const TRun Again =
+      Run({"corrupt", "game.nes", "--range", "0-1F", "--mode", "random", "--seed", Seed, "-o", "again.nes"});
+  ASSERT_EQ(Again.Status, 0) << Again.Err;
+  EXPECT_EQ(ReadBytes(File("again.nes")), ReadBytes(File("first.nes")));
+}
+
+TEST_F(CLITest, CountWritesEachVariantWithTheNextSeed)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  fs::create_directory(Folder.Path() / "out");
+  // The seeds go on past 2^64 - 1 to 0.
+  const TRun Batch = Run({"corrupt", "game.nes", "--range", "8-17", "--mode", "random", "--seed", "FFFFFFFFFFFFFFFE",
+                          "--count", "3", "-o", "out/v{n}-{n}.nes"});
+  ASSERT_EQ(Batch.Status, 0) << Batch.Err;
+  EXPECT_EQ(Batch.Out, "out/v1-1.nes FFFFFFFFFFFFFFFE\nout/v2-2.nes FFFFFFFFFFFFFFFF\nout/v3-3.nes 0000000000000000\n");
+  EXPECT_EQ(Batch.Err, "");
+  const std::vector<std::uint64_t> Seeds = {0xFFFFFFFFFFFFFFFE, 0xFFFFFFFFFFFFFFFF, 0};
+  for (std::size_t Index = 0; Index < Seeds.size(); ++Index)
+    EXPECT_EQ(ReadBytes(File("out/v" + std::to_string(Index + 1) + "-" + std::to_string(Index + 1) + ".nes")),
+              Applied(SmallROM, {.First = 8, .Last = 0x17, .Seed = Seeds[Index], .Mode = TCorruptionMode::Random}))
+        << Index;
+
+  // Without a seed, the first comes from the clock and the others follow it.
+  const TRun Drawn = Run({"corrupt", "game.nes", "--range", "8-17", "--mode", "random", "--count", "2", "-o", "d{n}"});
+  ASSERT_EQ(Drawn.Status, 0) << Drawn.Err;
+  const std::vector<std::string> Told = Lines(Drawn.Out);
+  ASSERT_EQ(Told.size(), 2u);
+  const std::uint64_t First = std::stoull(Told[0].substr(3), nullptr, 16);
+  EXPECT_EQ(Told[0], "d1 " + SeedText(First));
+  EXPECT_EQ(Told[1], "d2 " + SeedText(First + 1));
+  EXPECT_EQ(ReadBytes(File("d2")), Applied(SmallROM, {.First = 8, .Last = 0x17, .Seed = First + 1,
+                                                      .Mode = TCorruptionMode::Random}));
+
+  // A step without seed makes the same file each time, and tells the files alone.
+  const TRun Same = Run({"corrupt", "game.nes", "--range", "8-9", "--mode", "replace", "--value", "0", "--count", "2",
+                         "-o", "r{n}"});
+  ASSERT_EQ(Same.Status, 0) << Same.Err;
+  EXPECT_EQ(Same.Out, "r1\nr2\n");
+  EXPECT_EQ(ReadBytes(File("r2")), Applied(SmallROM, {.First = 8, .Last = 9}));
+}
+
+// --- corrupt --in-place: the window's backup ------------------------------------------------
+
+class CLIInPlaceTest : public CLITest {
+protected:
+  // A name of this test run's own, as the backup folder is shared with every other test.
+  const std::string ROMName = "cli-in-place-" + std::to_string(::getpid()) + ".nes";
+  const std::string ROMPath = File(ROMName);
+  const std::string BackupPath =
+      BackupPathFor(BackupFolderFor(fs::path(TAVROX_CLI).parent_path().string()), ROMPath);
+
+  ~CLIInPlaceTest() override
+  {
+    // The backup, its lock and any backup kept aside, all named after the ROM.
+    const fs::path BackupFolder = fs::path(BackupPath).parent_path();
+    const std::string Stem = fs::path(ROMName).stem().string();
+    std::error_code Error;
+    for (const auto& Entry : fs::directory_iterator(BackupFolder, Error))
+      if (Entry.path().filename().string().starts_with(Stem + "."))
+        fs::remove(Entry.path(), Error);
+  }
+
+  TRun Corrupt(std::vector<std::string> Extra = {}) const
+  {
+    std::vector<std::string> Arguments = {"corrupt", ROMName, "--range", "4-7", "--mode", "replace", "--value", "00",
+                                          "--in-place"};
+    Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+    return Run(Arguments);
+  }
+};
+
+TEST_F(CLIInPlaceTest, MakesTheWindowsBackupBesideTheProgramAndKeepsIt)
+{
+  WriteBytes(ROMPath, SmallROM);
+  const TRun Done = Corrupt();
+  ASSERT_EQ(Done.Status, 0) << Done.Err;
+  EXPECT_EQ(Done.Err, "");
+  EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
+  EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
+  EXPECT_FALSE(fs::exists(BackupPath + ".lock"));
+}
+
+TEST_F(CLIInPlaceTest, KeepsAsideABackupItDidNotMake)
+{
+  WriteBytes(ROMPath, SmallROM);
+  const TBytes Earlier = {1, 2, 3};
+  WriteBytes(BackupPath, Earlier);
+  const TRun Done = Corrupt();
+  ASSERT_EQ(Done.Status, 0) << Done.Err;
+  const std::string Told = "The backup from the earlier session has been kept as ";
+  ASSERT_TRUE(Done.Err.starts_with(Told)) << Done.Err;
+  const std::string Aside = Done.Err.substr(Told.size(), Done.Err.size() - Told.size() - 2);
+  EXPECT_EQ(ReadBytes(Aside), Earlier);
+  EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
+  EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
+}
+
+TEST_F(CLIInPlaceTest, RefusesAROMWhoseBackupIsClaimed)
+{
+  WriteBytes(ROMPath, SmallROM);
+  const TBackupLock Window(BackupPath, ROMPath);
+  const TRun Refused = Corrupt();
+  EXPECT_EQ(Refused.Status, 1);
+  EXPECT_EQ(Refused.Err, "\"" + ROMName + "\" is already open in another Tavrox window. Close it there first; nothing "
+                                          "has been changed.\n");
+  EXPECT_EQ(ReadBytes(ROMPath), SmallROM);
+  EXPECT_FALSE(fs::exists(BackupPath));
+}
+
+TEST_F(CLIInPlaceTest, NoBackupWritesTheROMAlone)
+{
+  WriteBytes(ROMPath, SmallROM);
+  const TRun Done = Corrupt({"--no-backup"});
+  ASSERT_EQ(Done.Status, 0) << Done.Err;
+  EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
+  EXPECT_FALSE(fs::exists(BackupPath));
+}
+
+// --- ranges, report, info -------------------------------------------------------------------
+
+TEST_F(CLITest, RangesPrintsTheCoreParsersRangesAndItsNotesApart)
+{
+  WriteBytes(File("game.cdl"), Log24K);
+  WriteBytes(File("game.nes"), INESROM());
+  WriteBytes(File("trainer.nes"), INESROM(0x04));
+  TBytes CDLv2 = {'C', 'D', 'L', 'v', '2', 0, 0, 0, 0};
+  CDLv2.insert(CDLv2.end(), Log24K.begin(), Log24K.end());
+  WriteBytes(File("v2.cdl"), CDLv2);
+
+  const TRun Plain = Run({"ranges", "game.cdl"});
+  EXPECT_EQ(Plain.Status, 0);
+  EXPECT_EQ(Plain.Out, "00020 - 00022\n00410 - 00410\n0400F - 04010\n");
+  EXPECT_EQ(Plain.Out, RangeLines(ReadCDLFile(File("game.cdl")).Ranges));
+  EXPECT_EQ(Plain.Err, "");
+
+  const TRun Trainer = Run({"ranges", "game.cdl", "--rom", "trainer.nes"});
+  EXPECT_EQ(Trainer.Status, 0);
+  EXPECT_EQ(Trainer.Out, "00220 - 00222\n00610 - 00610\n0420F - 04210\n");
+
+  const TCDLReading Checked = ReadCDLFile(File("v2.cdl"), INESROM());
+  ASSERT_EQ(Checked.Notes.size(), 2u); // the header skipped, and the CRC that does not match
+  const TRun Noted = Run({"ranges", "v2.cdl", "--rom", "game.nes"});
+  EXPECT_EQ(Noted.Status, 0);
+  EXPECT_EQ(Noted.Out, Plain.Out);
+  EXPECT_EQ(Noted.Err, Checked.Notes[0] + "\n" + Checked.Notes[1] + "\n");
+}
+
+TEST_F(CLITest, RangesRefusesALogWithoutROMBytes)
+{
+  TBytes BizHawk = {0x0D};
+  for (const char Character : std::string("BIZHAWK-CDL-2"))
+    BizHawk.push_back(static_cast<std::uint8_t>(Character));
+  BizHawk.resize(4096, 0x02);
+  WriteBytes(File("bizhawk.cdl"), BizHawk);
+  const TRun Refused = Run({"ranges", "bizhawk.cdl"});
+  EXPECT_EQ(Refused.Status, 1);
+  EXPECT_EQ(Refused.Out, "");
+  EXPECT_EQ(Refused.Err, WithFullStop(MessageOf<TError>([&] { ReadCDLFile(File("bizhawk.cdl")); })) + "\n");
+}
+
+TEST(CLIRealData, RangesOfEveryRealLogEqualTheCoreParsers)
+{
+  const std::optional<fs::path> RealData = RealDataFolder();
+  if (!RealData)
+    GTEST_SKIP() << "no real data beside the project";
+  int Logs = 0;
+  for (const auto& Entry : fs::recursive_directory_iterator(*RealData / "cdl")) {
+    if (Entry.path().extension() != ".cdl")
+      continue;
+    ++Logs;
+    const TRun Listed = RunCLI({"ranges", Entry.path().string()}, fs::current_path());
+    EXPECT_EQ(Listed.Status, 0) << Entry.path();
+    EXPECT_EQ(Listed.Out, RangeLines(ReadCDLFile(Entry.path().string()).Ranges)) << Entry.path();
+  }
+  EXPECT_GT(Logs, 0);
+}
+
+TEST_F(CLITest, ReportIsTheWindowsExportAndReplacesOnlyWithForce)
+{
+  WriteBytes(File("game.nes"), INESROM(0x04));
+  WriteBytes(File("game.cdl"), Log24K);
+  const std::string Expected = ReportText(File("game.nes"), ReadCDLFile(File("game.cdl"), INESROM(0x04)).Ranges);
+
+  // A relative ROM path is named as the window's dialog would: in full, without "." parts.
+  const TRun Written = Run({"report", "./game.nes", "game.cdl"});
+  ASSERT_EQ(Written.Status, 0) << Written.Err;
+  EXPECT_EQ(ReadText(File("game.txt")), Expected);
+
+  WriteBytes(File("game.txt"), {'o', 'l', 'd'});
+  const TRun Kept = Run({"report", "game.nes", "game.cdl"});
+  EXPECT_EQ(Kept.Status, 1);
+  EXPECT_EQ(Kept.Err, "The report file \"game.txt\" exists already: use --force to replace it.\n");
+  EXPECT_EQ(ReadText(File("game.txt")), "old");
+  EXPECT_EQ(Run({"report", "game.nes", "game.cdl", "--force"}).Status, 0);
+  EXPECT_EQ(ReadText(File("game.txt")), Expected);
+
+  const TRun Elsewhere = Run({"report", "game.nes", "game.cdl", "-o", "ranges.txt"});
+  EXPECT_EQ(Elsewhere.Status, 0);
+  EXPECT_EQ(ReadText(File("ranges.txt")), Expected);
+}
+
+TEST_F(CLITest, ReportNeverWritesOverItsInputs)
+{
+  // A name of this run's own: the backup folder is shared with every other test.
+  const std::string ROMName = "cli-report-" + std::to_string(::getpid()) + ".nes";
+  WriteBytes(File(ROMName), INESROM());
+  WriteBytes(File("game.cdl"), Log24K);
+  fs::create_symlink(ROMName, Folder.Path() / "link.nes");
+  const std::string BackupPath =
+      BackupPathFor(BackupFolderFor(fs::path(TAVROX_CLI).parent_path().string()), File(ROMName));
+  const std::string Advice = ": choose another file with -o.\n";
+  const std::vector<std::pair<std::string, std::string>> Refused = {
+      {"link.nes", "The report file \"link.nes\" is the ROM itself" + Advice},
+      {"game.cdl", "The report file \"game.cdl\" is the log itself" + Advice},
+      {BackupPath, "The report file \"" + BackupPath + "\" is the backup of the ROM" + Advice},
+  };
+  WriteBytes(BackupPath, INESROM());
+  const auto Before = Contents();
+  for (const auto& [Output, Message] : Refused) {
+    const TRun Refusal = Run({"report", ROMName, "game.cdl", "-o", Output, "--force"});
+    EXPECT_EQ(Refusal.Status, 1) << Output;
+    EXPECT_EQ(Refusal.Err, Message);
+  }
+  EXPECT_EQ(Contents(), Before);
+  EXPECT_EQ(ReadBytes(BackupPath), INESROM());
+  fs::remove(BackupPath);
+}
+
+TEST_F(CLITest, InfoPrintsTheROMsFactsWithTheLogsSummary)
+{
+  WriteBytes(File("game.nes"), INESROM());
+  WriteBytes(File("game.cdl"), Log24K);
+  std::string Expected;
+  const TCDLReading Reading = ReadCDLFile(File("game.cdl"), INESROM());
+  for (const TROMFact& Fact : ROMFacts("game.nes", INESROM(), Reading.Log))
+    Expected += Fact.Key + ": " + Fact.Value + "\n";
+
+  const TRun Info = Run({"info", "game.nes", "game.cdl"});
+  EXPECT_EQ(Info.Status, 0) << Info.Err;
+  EXPECT_EQ(Info.Out, Expected);
+  EXPECT_NE(Info.Out.find("log-matches: yes\n"), std::string::npos);
+  const TRun ROMOnly = Run({"info", "game.nes"});
+  EXPECT_EQ(ROMOnly.Out, Expected.substr(0, Expected.find("log-layout")));
+}
+
+} // namespace
