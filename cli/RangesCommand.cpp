@@ -18,15 +18,21 @@ struct TRangesOptions {
   CLI::Option* ROMOption = nullptr;
 };
 
-// The ranges as the report's range lines, with the line ends of standard output.
-std::string RangeLines(const TCDLRangeList& Ranges)
+// The ranges as the report's range lines, with the line ends of standard output. A log may hold
+// millions of ranges: they go out a block at a time, not as one text.
+void PrintRangeLines(const TCDLRangeList& Ranges)
 {
-  std::string Lines;
+  constexpr std::size_t BlockSize = 1 << 16;
+  std::string Block;
   for (int Index = 0; Index < Ranges.Count(); ++Index) {
     const TCDLRange& Range = Ranges.Items(Index);
-    Lines.append(HexOffsetText(Range.StartOffset)).append(" - ").append(HexOffsetText(Range.EndOffset)).append("\n");
+    Block.append(HexOffsetText(Range.StartOffset)).append(" - ").append(HexOffsetText(Range.EndOffset)).append("\n");
+    if (Block.size() >= BlockSize) {
+      PrintText(Block);
+      Block.clear();
+    }
   }
-  return Lines;
+  PrintText(Block);
 }
 
 void PrintRanges(const TRangesOptions& Options)
@@ -35,7 +41,7 @@ void PrintRanges(const TRangesOptions& Options)
       Options.ROMOption->count() > 0 ? ReadCDLFile(Options.Log, LoadROMImage(Options.ROM)) : ReadCDLFile(Options.Log);
   for (const std::string& Note : Reading.Notes)
     Tell(Note);
-  PrintText(RangeLines(Reading.Ranges));
+  PrintRangeLines(Reading.Ranges);
 }
 
 } // namespace

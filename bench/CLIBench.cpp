@@ -1,0 +1,159 @@
+// tavrox-cli timed as a whole process, as a script runs it, against a baseline of the same run:
+// a batch of 1,000 variants of a 512 KiB ROM against writing the same files with plain
+// write() and fsync(), and listing the ranges of the largest real log against wc -c.
+
+#include "RatioReporter.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t ROMSize = 512 * 1024;
+constexpr int VariantCount = 1000;
+
+using TBytes = std::vector<std::uint8_t>;
+
+fs::path BenchFolder()
+{
+  static const fs::path Folder = [] {
+    const fs::path Path = fs::current_path() / "tavrox-cli-bench-files";
+    fs::create_directories(Path);
+    return Path;
+  }();
+  return Folder;
+}
+
+// A folder for one run's files, empty.
+fs::path EmptyOutputFolder()
+{
+  const fs::path Folder = BenchFolder() / "out";
+  fs::remove_all(Folder);
+  fs::create_directories(Folder);
+  return Folder;
+}
+
+const std::string& ROMPath()
+{
+  static const std::string Path = [] {
+    TBytes Image(ROMSize);
+    std::mt19937 Random(1);
+    for (std::uint8_t& Byte : Image)
+      Byte = static_cast<std::uint8_t>(Random());
+    const std::string File = (BenchFolder() / "game.nes").string();
+    const int Handle = ::open(File.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Handle < 0 || ::write(Handle, Image.data(), Image.size()) != ssize_t(Image.size()))
+      throw std::runtime_error("cannot write " + File);
+    ::close(Handle);
+    return File;
+  }();
+  return Path;
+}
+
+// Runs a program found on the PATH (or by its path) to its end, its standard output thrown
+// away; whether it succeeded.
+bool RunQuietly(const std::vector<std::string>& Arguments)
+{
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> Argv;
+  for (const std::string& Argument : Arguments)
+    Argv.push_back(const_cast<char*>(Argument.c_str()));
+  Argv.push_back(nullptr);
+  pid_t Program = 0;
+  const int Error = posix_spawnp(&Program, Argv[0], &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  int Status = 0;
+  return Error == 0 && ::waitpid(Program, &Status, 0) == Program && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// The baseline: the same 1,000 new files of 512 KiB, each written whole and flushed to disk.
+void WriteAndFsyncFiles(benchmark::State& State)
+{
+  const TBytes Bytes(ROMSize, 0x5A);
+  for (auto _ : State) {
+    State.PauseTiming();
+    const fs::path Folder = EmptyOutputFolder();
+    State.ResumeTiming();
+    for (int Number = 1; Number <= VariantCount; ++Number) {
+      const std::string Path = (Folder / "v").string().append(std::to_string(Number)).append(".nes");
+      const int File = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (File < 0 || ::write(File, Bytes.data(), Bytes.size()) != ssize_t(Bytes.size()) || ::fsync(File) != 0)
+        State.SkipWithError("the plain write failed");
+      ::close(File);
+    }
+  }
+  fs::remove_all(BenchFolder() / "out");
+}
+
+// Every byte after the header random, so that each variant is made anew in full.
+void CorruptThousandVariants(benchmark::State& State)
+{
+  const std::string ROM = ROMPath();
+  for (auto _ : State) {
+    State.PauseTiming();
+    const fs::path Folder = EmptyOutputFolder();
+    State.ResumeTiming();
+    if (!RunQuietly({TAVROX_CLI, "corrupt", ROM, "--range", "10-7FFFF", "--mode", "random", "--seed", "1", "--count",
+                     std::to_string(VariantCount), "-o", (Folder / "v{n}.nes").string()}))
+      State.SkipWithError("tavrox-cli corrupt failed");
+  }
+  fs::remove_all(BenchFolder() / "out");
+}
+
+// The largest code/data log of the real data beside the project, or none.
+std::optional<fs::path> LargestRealLog()
+{
+  std::optional<fs::path> Largest;
+  std::error_code Error;
+  for (const auto& Entry : fs::recursive_directory_iterator(TAVROX_REALDATA_DIR "/cdl", Error))
+    if (Entry.path().extension() == ".cdl" && (!Largest || Entry.file_size() > fs::file_size(*Largest)))
+      Largest = Entry.path();
+  return Largest;
+}
+
+void TimeProgramOnLargestLog(benchmark::State& State, const std::vector<std::string>& Program)
+{
+  const std::optional<fs::path> Log = LargestRealLog();
+  if (!Log) {
+    State.SkipWithError("no real logs beside the project");
+    return;
+  }
+  std::vector<std::string> Arguments = Program;
+  Arguments.push_back(Log->string());
+  for (auto _ : State)
+    if (!RunQuietly(Arguments))
+      State.SkipWithError("the program failed");
+  State.SetLabel(Log->filename().string() + ", " + std::to_string(fs::file_size(*Log)) + " bytes");
+}
+
+void WcOfLargestLog(benchmark::State& State) { TimeProgramOnLargestLog(State, {"wc", "-c"}); }
+void RangesOfLargestLog(benchmark::State& State) { TimeProgramOnLargestLog(State, {TAVROX_CLI, "ranges"}); }
+
+} // namespace
+
+BENCHMARK(WriteAndFsyncFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(CorruptThousandVariants)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(WcOfLargestLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RangesOfLargestLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+  return RunBenchmarksWithRatios(argc, argv,
+                                 {
+                                     {TRatioKind::TimeTaken, "CorruptThousandVariants", "WriteAndFsyncFiles", 1.5, false},
+                                     {TRatioKind::TimeTaken, "RangesOfLargestLog", "WcOfLargestLog", std::nullopt},
+                                 });
+}
