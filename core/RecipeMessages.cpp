@@ -23,15 +23,15 @@ std::string Expected(TRecipeExpectation What)
     return "\"tavrox-recipe 1\"";
   case TRecipeExpectation::FormatVersion:
     return "the format version, a decimal number, after \"tavrox-recipe\"";
-  case TRecipeExpectation::SizeWord:
+  case TRecipeExpectation::SizeKeyword:
     return "\"rom-size\"";
   case TRecipeExpectation::Size:
     return "a decimal number from 0 to 2147483647 after \"rom-size\"";
-  case TRecipeExpectation::CRCWord:
+  case TRecipeExpectation::CRCKeyword:
     return "\"rom-crc32\"";
   case TRecipeExpectation::CRC:
     return "one to eight hexadecimal digits after \"rom-crc32\"";
-  case TRecipeExpectation::StepWord:
+  case TRecipeExpectation::StepKeyword:
     return "\"step\"";
   case TRecipeExpectation::Mode:
     return "the mode after \"step\" (\"replace\", \"increase\", \"decrease\" or \"random\")";
@@ -39,11 +39,11 @@ std::string Expected(TRecipeExpectation What)
     return "the first offset, one to eight hexadecimal digits, after the mode";
   case TRecipeExpectation::LastOffset:
     return "the last offset, one to eight hexadecimal digits, after the first";
-  case TRecipeExpectation::ValueWord:
+  case TRecipeExpectation::ValueKeyword:
     return "\"value\" after the offsets";
   case TRecipeExpectation::Value:
     return "one or two hexadecimal digits after \"value\"";
-  case TRecipeExpectation::SeedWord:
+  case TRecipeExpectation::SeedKeyword:
     return "\"seed\" after the offsets of a random step";
   case TRecipeExpectation::Seed:
     return "one to sixteen hexadecimal digits after \"seed\"";
@@ -60,12 +60,15 @@ std::string Expected(TRecipeExpectation What)
 // The word in quotes, cut short at a character's start when it is long.
 std::string Quoted(std::string_view Word)
 {
-  if (Word.size() <= LongestShownWord)
-    return "\"" + std::string(Word) + "\"";
-  std::size_t Cut = LongestShownWord;
-  while (Cut > 0 && (static_cast<std::uint8_t>(Word[Cut]) & 0xC0) == 0x80)
-    --Cut;
-  return "\"" + std::string(Word.substr(0, Cut)) + "...\"";
+  std::size_t Shown = Word.size();
+  if (Shown > LongestShownWord) {
+    Shown = LongestShownWord;
+    while (Shown > 0 && (static_cast<std::uint8_t>(Word[Shown]) & 0xC0) == 0x80)
+      --Shown;
+  }
+  std::string Text = "\"";
+  Text.append(Word.substr(0, Shown)).append(Shown < Word.size() ? "...\"" : "\"");
+  return Text;
 }
 
 std::string HexSizeText(std::int64_t Size)
