@@ -4,14 +4,44 @@
 #include "RecipeFormat.h"
 #include "RecipeMessages.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
-#include <optional>
 
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Blanks = " \t";
+constexpr std::size_t ShortestStepLine = std::string_view("step random 0 0 seed 0\n").size();
+
+// What each byte is to the splitting of lines into words: the value of a hexadecimal digit,
+// another character of a word, or a blank. Lines are split only once checked, so the only
+// bytes up to the space that can be met are space and tab. A table, because splitting and
+// reading numbers is most of the time reading takes: a word is split and read as a number in
+// the same pass, without a branch per character.
+constexpr std::uint8_t WordCharacter = 0x40;
+constexpr std::uint8_t Blank = 0x80;
+
+constexpr std::array<std::uint8_t, 256> CharacterClasses = [] {
+  std::array<std::uint8_t, 256> Classes{};
+  Classes.fill(WordCharacter);
+  for (std::size_t Byte = 0; Byte <= ' '; ++Byte)
+    Classes[Byte] = Blank;
+  for (std::uint8_t Digit = 0; Digit < 16; ++Digit)
+    Classes["0123456789ABCDEF"[Digit]] = Classes["0123456789abcdef"[Digit]] = Digit;
+  return Classes;
+}();
+
+std::uint8_t ClassOf(char Character)
+{
+  return CharacterClasses[static_cast<std::uint8_t>(Character)];
+}
+
+std::size_t SkipBlanks(std::string_view Text, std::size_t At)
+{
+  while (At < Text.size() && ClassOf(Text[At]) == Blank)
+    ++At;
+  return At;
+}
 
 // The length of the well-formed UTF-8 sequence (RFC 3629: no overlong forms, no surrogates,
 // nothing past U+10FFFF) that starts at Text[At] with a byte of 0x80 or more, or 0 when there
@@ -74,11 +104,26 @@ void CheckLine(std::string_view Text, std::int64_t Line)
   }
 }
 
+// Whether the text holds printable ASCII and line feeds only, as recipes written by Tavrox do:
+// then CheckLine has nothing to find but long lines. A loop without early exits, which the
+// compiler turns into vector instructions, tells that at a fraction of the cost of checking
+// line by line.
+bool IsPlainASCII(std::string_view Text)
+{
+  std::uint8_t Outside = 0;
+  for (const char Character : Text) {
+    const auto Byte = static_cast<std::uint8_t>(Character);
+    Outside |= (static_cast<std::uint8_t>(Byte - 0x20) > 0x5E) & (Byte != '\n');
+  }
+  return Outside == 0;
+}
+
 // The text's lines that hold words, each checked as a whole before it is split.
 class TLines {
 public:
   explicit TLines(std::string_view Text)
-      : Rest(Text.starts_with(ByteOrderMark) ? Text.substr(ByteOrderMark.size()) : Text)
+      : Rest(Text.starts_with(ByteOrderMark) ? Text.substr(ByteOrderMark.size()) : Text),
+        PlainASCII(IsPlainASCII(Rest))
   {
   }
 
@@ -92,9 +137,10 @@ public:
       ++LinesRead;
       if (Line.ends_with('\r'))
         Line.remove_suffix(1);
-      CheckLine(Line, LinesRead);
-      const std::size_t Start = Line.find_first_not_of(Blanks);
-      if (Start != std::string_view::npos && Line[Start] != '#') {
+      if (!PlainASCII || Line.size() > MaxRecipeLineLength)
+        CheckLine(Line, LinesRead);
+      const std::size_t Start = SkipBlanks(Line, 0);
+      if (Start < Line.size() && Line[Start] != '#') {
         Words = Line.substr(Start);
         return true;
       }
@@ -109,18 +155,16 @@ public:
 
 private:
   std::string_view Rest;
+  bool PlainASCII;
   std::int64_t LinesRead = 0;
 };
 
-std::optional<std::uint64_t> NumberIn(std::string_view Word, int Base)
-{
-  std::uint64_t Value = 0;
-  const char* const End = Word.data() + Word.size();
-  const auto [Stop, Error] = std::from_chars(Word.data(), End, Value, Base);
-  if (Error != std::errc() || Stop != End)
-    return std::nullopt;
-  return Value;
-}
+// A word of a line, and the number it spells when it is all hexadecimal digits.
+struct TWord {
+  std::string_view Text;
+  std::uint64_t HexValue = 0;
+  bool IsHex = false;
+};
 
 // The words of one line, taken in order; what does not fit is refused, naming the line.
 class TWords {
@@ -129,15 +173,19 @@ public:
 
   std::int64_t Line() const { return LineNumber; }
 
-  // The next word; empty at the end of the line.
-  std::string_view Next()
+  // The next word; its text is empty at the end of the line.
+  TWord Next()
   {
-    const std::size_t Start = Rest.find_first_not_of(Blanks);
-    if (Start == std::string_view::npos)
-      return Rest = {};
-    Rest.remove_prefix(Start);
-    const std::string_view Word = Rest.substr(0, Rest.find_first_of(Blanks));
-    Rest.remove_prefix(Word.size());
+    const std::size_t Start = SkipBlanks(Rest, 0);
+    std::size_t End = Start;
+    std::uint64_t Value = 0;
+    std::uint8_t Classes = 0; // above 0xF once a character is not a digit
+    for (std::uint8_t Class; End < Rest.size() && (Class = ClassOf(Rest[End])) != Blank; ++End) {
+      Classes |= Class;
+      Value = Value << 4 | (Class & 0xF);
+    }
+    const TWord Word{Rest.substr(Start, End - Start), Value, End > Start && Classes <= 0xF};
+    Rest.remove_prefix(End);
     return Word;
   }
 
@@ -148,32 +196,34 @@ public:
 
   void Expect(std::string_view Word, TRecipeExpectation What)
   {
-    if (const std::string_view Found = Next(); Found != Word)
+    if (const std::string_view Found = Next().Text; Found != Word)
       Refuse(What, Found);
   }
 
   void ExpectEnd(TRecipeExpectation What = TRecipeExpectation::End)
   {
-    if (const std::string_view Found = Next(); !Found.empty())
+    if (const std::string_view Found = Next().Text; !Found.empty())
       Refuse(What, Found);
   }
 
+  // Leading zeros count towards MaxDigits: the widest field is written in full.
   std::uint64_t Hex(std::size_t MaxDigits, TRecipeExpectation What)
   {
-    const std::string_view Word = Next();
-    const std::optional<std::uint64_t> Value = NumberIn(Word, 16);
-    if (!Value || Word.size() > MaxDigits)
-      Refuse(What, Word);
-    return *Value;
+    const TWord Word = Next();
+    if (!Word.IsHex || Word.Text.size() > MaxDigits)
+      Refuse(What, Word.Text);
+    return Word.HexValue;
   }
 
   std::uint64_t Decimal(std::uint64_t Low, std::uint64_t High, TRecipeExpectation What)
   {
-    const std::string_view Word = Next();
-    const std::optional<std::uint64_t> Value = NumberIn(Word, 10);
-    if (!Value || *Value < Low || *Value > High)
+    const std::string_view Word = Next().Text;
+    std::uint64_t Value = 0;
+    const char* const End = Word.data() + Word.size();
+    const auto [Stop, Error] = std::from_chars(Word.data(), End, Value);
+    if (Error != std::errc() || Stop != End || Value < Low || Value > High)
       Refuse(What, Word);
-    return *Value;
+    return Value;
   }
 
 private:
@@ -204,14 +254,14 @@ void ReadFormatLine(TLines& Lines)
 TROMIdentity ReadIdentity(TLines& Lines)
 {
   TROMIdentity ROM;
-  TWords SizeLine = RequiredLine(Lines, TRecipeExpectation::SizeWord);
-  SizeLine.Expect(ROMSizeWord, TRecipeExpectation::SizeWord);
+  TWords SizeLine = RequiredLine(Lines, TRecipeExpectation::SizeKeyword);
+  SizeLine.Expect(ROMSizeWord, TRecipeExpectation::SizeKeyword);
   ROM.Size = static_cast<std::int64_t>(
       SizeLine.Decimal(0, std::numeric_limits<std::int32_t>::max(), TRecipeExpectation::Size));
   SizeLine.ExpectEnd();
 
-  TWords CRCLine = RequiredLine(Lines, TRecipeExpectation::CRCWord);
-  CRCLine.Expect(ROMCRCWord, TRecipeExpectation::CRCWord);
+  TWords CRCLine = RequiredLine(Lines, TRecipeExpectation::CRCKeyword);
+  CRCLine.Expect(ROMCRCWord, TRecipeExpectation::CRCKeyword);
   ROM.CRC = static_cast<std::uint32_t>(CRCLine.Hex(8, TRecipeExpectation::CRC));
   CRCLine.ExpectEnd();
   return ROM;
@@ -219,7 +269,7 @@ TROMIdentity ReadIdentity(TLines& Lines)
 
 TCorruptionMode ReadMode(TWords& Words)
 {
-  const std::string_view Word = Words.Next();
+  const std::string_view Word = Words.Next().Text;
   for (std::size_t Index = 0; Index < ModeWords.size(); ++Index)
     if (Word == ModeWords[Index])
       return static_cast<TCorruptionMode>(Index);
@@ -228,7 +278,7 @@ TCorruptionMode ReadMode(TWords& Words)
 
 TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
 {
-  Words.Expect(StepWord, TRecipeExpectation::StepWord);
+  Words.Expect(StepWord, TRecipeExpectation::StepKeyword);
   TRecipeStep Read{{}, Words.Line()};
   TCorruptionStep& Step = Read.Step;
   Step.Mode = ReadMode(Words);
@@ -238,13 +288,13 @@ TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
   CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
 
   if (Step.Mode == TCorruptionMode::Random) {
-    Words.Expect(SeedWord, TRecipeExpectation::SeedWord);
+    Words.Expect(SeedWord, TRecipeExpectation::SeedKeyword);
     Step.Seed = Words.Hex(16, TRecipeExpectation::Seed);
   } else {
-    Words.Expect(ValueWord, TRecipeExpectation::ValueWord);
+    Words.Expect(ValueWord, TRecipeExpectation::ValueKeyword);
     Step.Value = static_cast<std::uint8_t>(Words.Hex(2, TRecipeExpectation::Value));
   }
-  if (const std::string_view Word = Words.Next(); Word == EveryWord) {
+  if (const std::string_view Word = Words.Next().Text; Word == EveryWord) {
     Step.Stride = static_cast<std::uint16_t>(
         Words.Decimal(1, std::numeric_limits<std::uint16_t>::max(), TRecipeExpectation::Every));
     Words.ExpectEnd();
@@ -261,6 +311,10 @@ TRecipe ParseRecipe(std::string_view Text)
   TLines Lines(Text);
   ReadFormatLine(Lines);
   TRecipe Recipe{ReadIdentity(Lines), {}};
+  // Room for as many steps as the text can hold, so that none is moved while the rest are
+  // read: growing step by step took a fifth of the reading time. Pages never filled are
+  // never touched.
+  Recipe.Steps.reserve(Text.size() / ShortestStepLine);
   for (std::string_view Line; Lines.Next(Line);) {
     TWords Words(Line, Lines.Number());
     Recipe.Steps.push_back(ReadStep(Words, Recipe.ROM.Size));
