@@ -179,5 +179,6 @@ TEST(RecipeFile, RefusesWhatIsNoRecipeFile)
   EXPECT_EQ(MessageOf<TError>([&] { ReadRecipeFile(Large); }),
             "The file \"" + Large + "\" is too large for a recipe: a recipe may have at most 67108864 bytes (64 MiB).");
   EXPECT_NE(MessageOf<TFileOpenError>([&] { ReadRecipeFile(Folder / "missing.tavrox"); }), "no error");
-  EXPECT_NE(MessageOf<TFileOpenError>([&] { ReadRecipeFile(Folder.Path().string()); }), "no error");
+  EXPECT_EQ(MessageOf<TNotRegularFileError>([&] { ReadRecipeFile(Folder.Path().string()); }),
+            "\"" + Folder.Path().string() + "\" is not a regular file");
 }
