@@ -21,6 +21,7 @@ class QLabel;
 class TCDLRangeModel;
 class TfrmHistory;
 class TROMOpening;
+struct TFoundBackup;
 struct TCorruptionFields;
 
 // The program's main window. It holds the session of the open ROM and the code/data log with
@@ -77,6 +78,9 @@ private:
   void actHistoryExecute();
   void lvwHistoryDblClick(int Step);
   void lvwHistoryStepSwitch(int Step, bool On);
+  void actSaveRecipeExecute();
+  void actApplyRecipeExecute();
+  void actSaveCorruptedCopyExecute();
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -93,6 +97,7 @@ private:
   void ShowROMChosen(const std::string& Path);
   // Asks what becomes of a backup found from an earlier session; false when the user cancels.
   bool SettleFoundBackup(TROMOpening& Opening);
+  bool SettleUnfinishedSession(TROMOpening& Opening, const TFoundBackup& Found);
   // Asks whether to save unsaved changes and whether to restore the backup, as Exit does
   // and as opening another ROM does; false when the user cancels.
   bool QueryCloseROM();
@@ -101,8 +106,11 @@ private:
   void CloseROM();
   // Saves the image, asking first when another program changed the file; whether it did.
   bool SaveROM();
-  // Why the report must not be written to ReportPath, if it must not.
-  std::optional<QString> ReportRefusal(const std::string& ReportPath) const;
+  // Why What (the report, a recipe, a copy) must not be written to Path, if it would replace
+  // the ROM, its backup or its journal.
+  std::optional<QString> ReplacementRefusal(const QString& What, const std::string& Path) const;
+  // The save-file dialog; the chosen path, if any.
+  std::optional<std::string> ChooseFileToSave(const QString& Title, const QString& FilesOfType, const std::string& Suggested);
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;
