@@ -21,7 +21,6 @@ class QLabel;
 class TCDLRangeModel;
 class TfrmHistory;
 class TROMOpening;
-struct TFoundBackup;
 struct TCorruptionFields;
 
 // The program's main window. It holds the session of the open ROM and the code/data log with
@@ -95,9 +94,9 @@ private:
   QString RestoreFailure(const TCopyResult& Copy) const;
   // The caption, the controls and the options page of a ROM being opened.
   void ShowROMChosen(const std::string& Path);
-  // Asks what becomes of a backup found from an earlier session; false when the user cancels.
+  // Asks what becomes of a backup found from an earlier session, and of the session it was
+  // left by; false when the user cancels.
   bool SettleFoundBackup(TROMOpening& Opening);
-  bool SettleUnfinishedSession(TROMOpening& Opening, const TFoundBackup& Found);
   // Asks whether to save unsaved changes and whether to restore the backup, as Exit does
   // and as opening another ROM does; false when the user cancels.
   bool QueryCloseROM();

@@ -126,32 +126,19 @@ bool TfrmTavroxMain::SettleFoundBackup(TROMOpening& Opening)
   const std::optional<TFoundBackup> Found = Opening.FoundBackup();
   if (!Found)
     return true;
-  if (Found->JournalSteps)
-    return SettleUnfinishedSession(Opening, *Found);
-  // No is the default: the file found may be another ROM's of the same name.
-  switch (Dialogs->Confirm(FromCore(FoundBackupQuestion(*Found, Opening.ROMPath())), TConfirmButtons::YesNoCancel,
-                           TConfirmAnswer::No)) {
+  // A backup alone may be another ROM's of the same name, so No is the default; a session
+  // left unfinished defaults to Yes only when the ROM is just what it left, for then it
+  // surely was this ROM's.
+  const bool Unfinished = Found->JournalSteps.has_value();
+  const QString Question = FromCore(Unfinished ? UnfinishedSessionQuestion(*Found, Opening.ROMPath())
+                                               : FoundBackupQuestion(*Found, Opening.ROMPath()));
+  const TConfirmAnswer Default = Unfinished && Found->JournalGivesROM ? TConfirmAnswer::Yes : TConfirmAnswer::No;
+  switch (Dialogs->Confirm(Question, TConfirmButtons::YesNoCancel, Default)) {
   case TConfirmAnswer::Yes:
-    Opening.RestoreFoundBackup();
-    return true;
-  case TConfirmAnswer::No:
-    Dialogs->ShowMessage(FromCore(KeptAsideMessage(Opening.KeepFoundBackupAside())));
-    return true;
-  case TConfirmAnswer::Cancel:
-    break;
-  }
-  return false;
-}
-
-bool TfrmTavroxMain::SettleUnfinishedSession(TROMOpening& Opening, const TFoundBackup& Found)
-{
-  // Yes is the default only when the ROM is just what the session left: then it surely was
-  // this ROM's session, and not another's of the same name.
-  const TConfirmAnswer Default = Found.JournalGivesROM ? TConfirmAnswer::Yes : TConfirmAnswer::No;
-  switch (Dialogs->Confirm(FromCore(UnfinishedSessionQuestion(Found, Opening.ROMPath())), TConfirmButtons::YesNoCancel,
-                           Default)) {
-  case TConfirmAnswer::Yes:
-    Opening.ResumeFoundSession();
+    if (Unfinished)
+      Opening.ResumeFoundSession();
+    else
+      Opening.RestoreFoundBackup();
     return true;
   case TConfirmAnswer::No:
     Dialogs->ShowMessage(FromCore(KeptAsideMessage(Opening.KeepFoundBackupAside())));
