@@ -18,6 +18,9 @@ public:
   // The open-file dialog shared by Open ROM and Open CDL: the chosen path, or none when the
   // user cancels. Filters are name filters such as "iNES Image (*.nes)".
   virtual std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) = 0;
+  // The save-file dialog: the chosen path, or none when the user cancels. It offers
+  // Suggested, and asks itself before a file is replaced.
+  virtual std::optional<QString> SaveFile(const QString& Title, const QStringList& Filters, const QString& Suggested) = 0;
   // A modal message without icon, with one OK button.
   virtual void ShowMessage(const QString& Text) = 0;
   // A modal question captioned "Confirm", with Yes as the default button unless told.

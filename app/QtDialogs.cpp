@@ -3,6 +3,8 @@
 #include "ApplicationTitle.h"
 #include "FactsDialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -59,6 +61,18 @@ TQtDialogs::~TQtDialogs() = default;
 std::optional<QString> TQtDialogs::OpenFile(const QString& Title, const QStringList& Filters)
 {
   return OpenDialog.Execute(Title, Filters);
+}
+
+std::optional<QString> TQtDialogs::SaveFile(const QString& Title, const QStringList& Filters, const QString& Suggested)
+{
+  QFileDialog Dialog(Owner, Title);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setNameFilters(Filters);
+  Dialog.setDefaultSuffix(QFileInfo(Suggested).suffix());
+  Dialog.selectFile(Suggested);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return Dialog.selectedFiles().front();
 }
 
 void TQtDialogs::ShowMessage(const QString& Text)

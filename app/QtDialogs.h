@@ -19,6 +19,7 @@ public:
   TQtDialogs& operator=(const TQtDialogs&) = delete;
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
+  std::optional<QString> SaveFile(const QString& Title, const QStringList& Filters, const QString& Suggested) override;
   void ShowMessage(const QString& Text) override;
   TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override;

@@ -15,6 +15,7 @@
 #include "RandomStream.h"
 #include "RangeReport.h"
 #include "ROMFacts.h"
+#include "SessionJournal.h"
 #include "SelectionOnFocus.h"
 #include "StepText.h"
 #include "WholeFile.h"
@@ -150,6 +151,9 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actHistory, &QAction::triggered, &TfrmTavroxMain::actHistoryExecute);
   Handle(History, &TfrmHistory::RangeChosen, &TfrmTavroxMain::lvwHistoryDblClick);
   Handle(History, &TfrmHistory::StepSwitchRequested, &TfrmTavroxMain::lvwHistoryStepSwitch);
+  Handle(ui->actSaveRecipe, &QAction::triggered, &TfrmTavroxMain::actSaveRecipeExecute);
+  Handle(ui->actApplyRecipe, &QAction::triggered, &TfrmTavroxMain::actApplyRecipeExecute);
+  Handle(ui->actSaveCorruptedCopy, &QAction::triggered, &TfrmTavroxMain::actSaveCorruptedCopyExecute);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -216,6 +220,9 @@ void TfrmTavroxMain::SessionChanged()
   ui->actUndo->setEnabled(Open && Session.History().CanUndo());
   ui->actUndo->setText(ui->actUndo->isEnabled() ? QStringLiteral("&Undo ") + Name(Session.History().Position() - 1)
                                                 : QStringLiteral("&Undo"));
+  ui->actSaveRecipe->setEnabled(Open && !Session.History().StepsInEffect().empty());
+  ui->actApplyRecipe->setEnabled(Open);
+  ui->actSaveCorruptedCopy->setEnabled(Open);
   ui->actRedo->setEnabled(Open && Session.History().CanRedo());
   ui->actRedo->setText(ui->actRedo->isEnabled() ? QStringLiteral("&Redo ") + Name(Session.History().Position())
                                                 : QStringLiteral("&Redo"));
@@ -336,7 +343,7 @@ void TfrmTavroxMain::actExportCDLDataToFileExecute()
     return;
   const std::string Report = ReportText(ROMFileName, *CDLRanges);
   const std::string ReportPath = ReportPathFor(ROMFileName);
-  if (const std::optional<QString> Refusal = ReportRefusal(ReportPath)) {
+  if (const std::optional<QString> Refusal = ReplacementRefusal(QStringLiteral("report"), ReportPath)) {
     Dialogs->ShowMessage(*Refusal);
     return;
   }
@@ -348,14 +355,19 @@ void TfrmTavroxMain::actExportCDLDataToFileExecute()
   Dialogs->ShowExportDone(QStringLiteral("CDL data to saved to\n") + FromCore(ReportPath));
 }
 
-std::optional<QString> TfrmTavroxMain::ReportRefusal(const std::string& ReportPath) const
+std::optional<QString> TfrmTavroxMain::ReplacementRefusal(const QString& What, const std::string& Path) const
 {
   // Compared as files, not names, so that no link to them is overwritten either.
-  if (SameFile(ReportPath, ROMFileName))
-    return QStringLiteral("The report would replace the ROM itself: %1. Nothing has been written.").arg(FromCore(ReportPath));
-  if (Session.IsOpen() && SameFile(ReportPath, Session.BackupPath()))
-    return QStringLiteral("The report would replace the ROM's backup: %1. Nothing has been written.").arg(FromCore(ReportPath));
-  return std::nullopt;
+  QString Whose;
+  if (SameFile(Path, ROMFileName))
+    Whose = QStringLiteral("the ROM itself");
+  else if (Session.IsOpen() && SameFile(Path, Session.BackupPath()))
+    Whose = QStringLiteral("the ROM's backup");
+  else if (Session.IsOpen() && SameFile(Path, JournalPathFor(Session.BackupPath())))
+    Whose = QStringLiteral("the ROM's crash journal");
+  else
+    return std::nullopt;
+  return QStringLiteral("The %1 would replace %2: %3. Nothing has been written.").arg(What, Whose, FromCore(Path));
 }
 
 void TfrmTavroxMain::mnuAboutClick()

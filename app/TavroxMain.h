@@ -77,6 +77,9 @@ private:
   void actHistoryExecute();
   void lvwHistoryDblClick(int Step);
   void lvwHistoryStepSwitch(int Step, bool On);
+  void actSaveRecipeExecute();
+  void actApplyRecipeExecute();
+  void actSaveCorruptedCopyExecute();
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -91,7 +94,8 @@ private:
   QString RestoreFailure(const TCopyResult& Copy) const;
   // The caption, the controls and the options page of a ROM being opened.
   void ShowROMChosen(const std::string& Path);
-  // Asks what becomes of a backup found from an earlier session; false when the user cancels.
+  // Asks what becomes of a backup found from an earlier session, and of the session it was
+  // left by; false when the user cancels.
   bool SettleFoundBackup(TROMOpening& Opening);
   // Asks whether to save unsaved changes and whether to restore the backup, as Exit does
   // and as opening another ROM does; false when the user cancels.
@@ -101,8 +105,11 @@ private:
   void CloseROM();
   // Saves the image, asking first when another program changed the file; whether it did.
   bool SaveROM();
-  // Why the report must not be written to ReportPath, if it must not.
-  std::optional<QString> ReportRefusal(const std::string& ReportPath) const;
+  // Why What (the report, a recipe, a copy) must not be written to Path, if it would replace
+  // the ROM, its backup or its journal.
+  std::optional<QString> ReplacementRefusal(const QString& What, const std::string& Path) const;
+  // The save-file dialog; the chosen path, if any.
+  std::optional<std::string> ChooseFileToSave(const QString& Title, const QString& FilesOfType, const std::string& Suggested);
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;

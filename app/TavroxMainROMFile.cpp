@@ -123,14 +123,22 @@ void TfrmTavroxMain::ShowROMChosen(const std::string& Path)
 
 bool TfrmTavroxMain::SettleFoundBackup(TROMOpening& Opening)
 {
-  const std::optional<TFoundBackup>& Found = Opening.FoundBackup();
+  const std::optional<TFoundBackup> Found = Opening.FoundBackup();
   if (!Found)
     return true;
-  // No is the default: the file found may be another ROM's of the same name.
-  switch (Dialogs->Confirm(FromCore(FoundBackupQuestion(*Found, Opening.ROMPath())), TConfirmButtons::YesNoCancel,
-                           TConfirmAnswer::No)) {
+  // A backup alone may be another ROM's of the same name, so No is the default; a session
+  // left unfinished defaults to Yes only when the ROM is just what it left, for then it
+  // surely was this ROM's.
+  const bool Unfinished = Found->JournalSteps.has_value();
+  const QString Question = FromCore(Unfinished ? UnfinishedSessionQuestion(*Found, Opening.ROMPath())
+                                               : FoundBackupQuestion(*Found, Opening.ROMPath()));
+  const TConfirmAnswer Default = Unfinished && Found->JournalGivesROM ? TConfirmAnswer::Yes : TConfirmAnswer::No;
+  switch (Dialogs->Confirm(Question, TConfirmButtons::YesNoCancel, Default)) {
   case TConfirmAnswer::Yes:
-    Opening.RestoreFoundBackup();
+    if (Unfinished)
+      Opening.ResumeFoundSession();
+    else
+      Opening.RestoreFoundBackup();
     return true;
   case TConfirmAnswer::No:
     Dialogs->ShowMessage(FromCore(KeptAsideMessage(Opening.KeepFoundBackupAside())));

@@ -2,55 +2,20 @@
 // same run: a 512 KiB image with 10,000 steps of 1 byte to 4 KiB in every mode.
 
 #include "AllocationCounter.h"
+#include "BenchHistory.h"
 #include "CorruptionHistory.h"
 #include "RatioReporter.h"
 
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t ImageSize = 512 * 1024;
-constexpr int StepCount = 10'000;
-constexpr std::size_t LongestStep = 4096;
-
 using TImage = std::vector<std::uint8_t>;
-
-const TImage& Base()
-{
-  static const TImage Image = [] {
-    TImage Bytes(ImageSize);
-    std::mt19937 Random(1);
-    for (std::uint8_t& Byte : Bytes)
-      Byte = static_cast<std::uint8_t>(Random());
-    return Bytes;
-  }();
-  return Image;
-}
-
-const std::vector<TCorruptionStep>& Steps()
-{
-  static const std::vector<TCorruptionStep> All = [] {
-    std::vector<TCorruptionStep> Made;
-    std::mt19937 Random(2);
-    for (int Index = 0; Index < StepCount; ++Index) {
-      const std::size_t Length = 1 + Random() % LongestStep;
-      const auto First = static_cast<std::int32_t>(Random() % (ImageSize - Length + 1));
-      Made.push_back({.First = First,
-                      .Last = First + static_cast<std::int32_t>(Length) - 1,
-                      .Seed = Random(),
-                      .Mode = static_cast<TCorruptionMode>(Index % 4),
-                      .Value = static_cast<std::uint8_t>(Random())});
-    }
-    return Made;
-  }();
-  return All;
-}
 
 TCorruptionHistory FullHistory(const TCorruptionStep& Last)
 {
-  TCorruptionHistory History(Base());
-  for (const TCorruptionStep& Step : Steps())
+  TCorruptionHistory History(BenchBase());
+  for (const TCorruptionStep& Step : BenchSteps())
     History.Apply(Step);
   History.Apply(Last);
   return History;
@@ -58,13 +23,13 @@ TCorruptionHistory FullHistory(const TCorruptionStep& Last)
 
 TCorruptionStep LongestStepIn(TCorruptionMode Mode)
 {
-  return {.First = 1000, .Last = 1000 + LongestStep - 1, .Seed = 7, .Mode = Mode, .Value = 0x21};
+  return {.First = 1000, .Last = 1000 + BenchLongestStep - 1, .Seed = 7, .Mode = Mode, .Value = 0x21};
 }
 
 // The baseline of undo and redo: applying the last step twice.
 void ApplyLastStepTwice(benchmark::State& State, TCorruptionMode Mode)
 {
-  TImage Image = Base();
+  TImage Image = BenchBase();
   const TCorruptionStep Step = LongestStepIn(Mode);
   for (auto _ : State) {
     ApplyStep(Step, Image);
@@ -94,8 +59,8 @@ void UndoRedo_Random(benchmark::State& State) { UndoAndRedoLastStep(State, TCorr
 void ReplayEveryStep(benchmark::State& State)
 {
   for (auto _ : State) {
-    TImage Image = Base();
-    for (const TCorruptionStep& Step : Steps())
+    TImage Image = BenchBase();
+    for (const TCorruptionStep& Step : BenchSteps())
       ApplyStep(Step, Image);
     benchmark::DoNotOptimize(Image.data());
   }
@@ -103,7 +68,7 @@ void ReplayEveryStep(benchmark::State& State)
 
 void SwitchFirstStep(benchmark::State& State)
 {
-  TCorruptionHistory History = FullHistory(Steps().front());
+  TCorruptionHistory History = FullHistory(BenchSteps().front());
   bool On = true;
   for (auto _ : State) {
     On = !On;
@@ -115,11 +80,11 @@ void SwitchFirstStep(benchmark::State& State)
 // What the history holds beyond its two images and the bytes its steps saved, per step.
 void HistoryMemory(benchmark::State& State)
 {
-  Base(), Steps(); // made before the watch starts: they are not the history's
+  BenchBase(), BenchSteps(); // made before the watch starts: they are not the history's
   for (auto _ : State) {
     const TAllocationWatch Watch;
-    const TCorruptionHistory History = FullHistory(Steps().back());
-    const double Beyond = double(Watch.PeakBytes()) - 2.0 * ImageSize - double(History.SavedBytes());
+    const TCorruptionHistory History = FullHistory(BenchSteps().back());
+    const double Beyond = double(Watch.PeakBytes()) - 2.0 * BenchImageSize - double(History.SavedBytes());
     State.counters["bytes_a_step"] = Beyond / double(History.Count());
     State.counters["saved_mib"] = double(History.SavedBytes()) / (1 << 20);
   }
@@ -128,14 +93,14 @@ void HistoryMemory(benchmark::State& State)
 // 200,000 steps of 4 KiB overwrite far more than the budget: the history keeps to it.
 void HistoryMemoryPastTheBudget(benchmark::State& State)
 {
-  Base();
+  BenchBase();
   for (auto _ : State) {
     const TAllocationWatch Watch;
-    TCorruptionHistory History(Base());
+    TCorruptionHistory History(BenchBase());
     for (std::int32_t Step = 0; Step < 200'000; ++Step)
       History.Apply(LongestStepIn(Step % 2 ? TCorruptionMode::Replace : TCorruptionMode::Random));
     State.counters["peak_vs_64_mib"] =
-        (double(Watch.PeakBytes()) - 2.0 * ImageSize) / double(TCorruptionHistory::DefaultSavedBytesBudget);
+        (double(Watch.PeakBytes()) - 2.0 * BenchImageSize) / double(TCorruptionHistory::DefaultSavedBytesBudget);
   }
 }
 

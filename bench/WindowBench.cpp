@@ -21,6 +21,7 @@ class TOneFileDialogs : public TDialogs {
 public:
   QString Path;
   std::optional<QString> OpenFile(const QString&, const QStringList&) override { return Path; }
+  std::optional<QString> SaveFile(const QString&, const QStringList&, const QString&) override { return std::nullopt; }
   void ShowMessage(const QString&) override {}
   TConfirmAnswer Confirm(const QString&, TConfirmButtons, TConfirmAnswer) override { return TConfirmAnswer::No; }
   void ShowError(const QString& Message) override { qFatal("%s", qPrintable(Message)); }

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileNames.h"
+#include "SessionJournal.h"
 #include "WholeFile.h"
 
 #include <cerrno>
@@ -57,15 +58,29 @@ TROMOpening::TROMOpening(const std::string& ROMPath, const std::string& BackupPa
   struct stat Info {};
   if (::lstat(BackupFileName.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
     return;
+  Found = TFoundBackup{BackupFileName, Info.st_size, Info.st_mtim.tv_sec, std::nullopt, false};
   try {
-    if (static_cast<std::size_t>(Info.st_size) == Image.size() && ReadWholeFile(BackupFileName, MaxROMSize) == Image) {
-      BackupMade = true;
-      return;
-    }
+    FoundBytes = ReadWholeFile(BackupFileName, MaxROMSize);
   } catch (const TError&) {
-    // A backup that cannot be read is still somebody's: it is asked about like any other.
+    return; // a backup that cannot be read is still somebody's: it is asked about all the same
   }
-  Found = TFoundBackup{BackupFileName, Info.st_size, Info.st_mtim.tv_sec};
+  if (FoundBytes == Image) {
+    Found.reset();
+    BackupMade = true;
+    return;
+  }
+  LookAtJournal();
+}
+
+void TROMOpening::LookAtJournal()
+{
+  FoundJournal = ReadJournal(BackupFileName, FoundBytes);
+  if (!FoundJournal)
+    return;
+  std::vector<std::uint8_t> Resumed = FoundBytes;
+  ApplyRecipe(*FoundJournal, Resumed);
+  Found->JournalSteps = FoundJournal->Steps.size();
+  Found->JournalGivesROM = Resumed == Image;
 }
 
 void TROMOpening::Read()
@@ -94,8 +109,20 @@ std::string TROMOpening::KeepFoundBackupAside()
   if (Error)
     throw TError("The backup " + BackupFileName + " from an earlier session could not be kept aside: " +
                  SystemErrorText(Error) + ". Nothing has been changed");
+  // Its journal goes with it; one that cannot follow is dropped when this ROM's backup is made.
+  if (IsRegularFile(JournalPathFor(BackupFileName)))
+    RenameKeepingTarget(JournalPathFor(BackupFileName), JournalPathFor(Aside));
   Found.reset();
   return Aside;
+}
+
+void TROMOpening::ResumeFoundSession()
+{
+  Image = std::move(FoundBytes);
+  for (const TRecipeStep& Step : FoundJournal->Steps)
+    ResumedSteps.push_back(Step.Step);
+  Found.reset();
+  BackupMade = true;
 }
 
 std::string FoundBackupQuestion(const TFoundBackup& Backup, const std::string& ROMPath)
@@ -103,6 +130,14 @@ std::string FoundBackupQuestion(const TFoundBackup& Backup, const std::string& R
   return "A backup named " + ExtractFileName(Backup.Path) + " from an earlier session was found (made " +
          LocalTime(Backup.ModifiedSeconds, "%Y-%m-%d %H:%M:%S") + ", " + std::to_string(Backup.Size) +
          " bytes). Do you wish to restore it over " + ExtractFileName(ROMPath) + " before opening?";
+}
+
+std::string UnfinishedSessionQuestion(const TFoundBackup& Backup, const std::string& ROMPath)
+{
+  const std::size_t Steps = Backup.JournalSteps.value_or(0);
+  return "Tavrox found an unfinished session for " + ExtractFileName(ROMPath) + " (backup made " +
+         LocalTime(Backup.ModifiedSeconds, "%Y-%m-%d %H:%M:%S") + ", " + std::to_string(Steps) +
+         (Steps == 1 ? " corruption" : " corruptions") + "). Do you wish to resume it?";
 }
 
 std::string KeptAsideMessage(const std::string& AsidePath)

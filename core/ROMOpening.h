@@ -3,6 +3,7 @@
 #include "BackupLock.h"
 #include "FileStamp.h"
 #include "ROMFile.h"
+#include "Recipe.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,11 @@ struct TFoundBackup {
   std::string Path;
   std::int64_t Size = 0;
   std::int64_t ModifiedSeconds = 0; // since the epoch
+  // With the journal of the session that made it (SessionJournal.h): how many corruptions
+  // that session had made, and whether they give the ROM's bytes as they are now, which
+  // tells that it surely was this ROM's session.
+  std::optional<std::size_t> JournalSteps;
+  bool JournalGivesROM = false;
 };
 
 // The first part of opening a ROM, in which nothing on disk changes: the ROM is read and its
@@ -34,13 +40,17 @@ public:
   // this ROM's backup.
   void RestoreFoundBackup();
   // Renames the found backup aside, with its time in the name (game.bak becomes
-  // game.20261212-131500.bak); the new path.
+  // game.20261212-131500.bak), and its journal with it; the new path.
   std::string KeepFoundBackupAside();
+  // Takes up the session the found backup and its journal were left by: the backup becomes
+  // the base and this ROM's backup, the journal's steps its history.
+  void ResumeFoundSession();
 
 private:
   friend class TROMSession;
 
   void Read();
+  void LookAtJournal();
 
   std::string ROMFileName;
   std::string BackupFileName;
@@ -48,6 +58,9 @@ private:
   std::optional<TFileStamp> Stamp;
   TBackupLock Lock;
   std::optional<TFoundBackup> Found;
+  std::vector<std::uint8_t> FoundBytes;
+  std::optional<TRecipe> FoundJournal;
+  std::vector<TCorruptionStep> ResumedSteps;
   bool BackupMade = false; // the file at the backup path is this ROM's backup already
 };
 
@@ -56,3 +69,6 @@ private:
 std::string FoundBackupQuestion(const TFoundBackup& Backup, const std::string& ROMPath);
 // "The backup from the earlier session has been kept as /path/game.20261212-131500.bak."
 std::string KeptAsideMessage(const std::string& AsidePath);
+// "Tavrox found an unfinished session for game.nes (backup made 2026-12-12 13:15:00, 3
+// corruptions). Do you wish to resume it?"
+std::string UnfinishedSessionQuestion(const TFoundBackup& Backup, const std::string& ROMPath);

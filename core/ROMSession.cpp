@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "ROMOpening.h"
+#include "SessionJournal.h"
 
 #include <filesystem>
 
@@ -18,20 +19,33 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
   Close();
   if (Opening.Found)
     Opening.KeepFoundBackupAside();
-  const TCopyResult Backup = Opening.BackupMade ? TCopyResult{true, {}} : WriteFileReplacing(Opening.BackupFileName, Opening.Image);
+  TCopyResult Backup{true, {}};
+  if (!Opening.BackupMade) {
+    // A journal without its backup belongs to no session any more; it must not stand beside
+    // the new backup for a moment.
+    RemoveJournal(Opening.BackupFileName);
+    Backup = WriteFileReplacing(Opening.BackupFileName, Opening.Image);
+  }
   ROMFileName = Opening.ROMFileName;
   BackupFileName = Opening.BackupFileName;
   Lock = std::move(Opening.Lock);
   OwnsBackup = Backup.Succeeded;
+  BaseIsBackup = true;
   Stamp = Opening.Stamp;
-  Unsaved = false;
   Edits.emplace(std::move(Opening.Image));
+  for (const TCorruptionStep& Step : Opening.ResumedSteps)
+    Edits->Apply(Step);
+  Unsaved = !Opening.ResumedSteps.empty();
+  KeepJournal();
+  if (Unsaved)
+    Save();
   return Backup;
 }
 
 void TROMSession::Close(bool KeepBackup)
 {
   if (OwnsBackup && !KeepBackup && IsRegularFile(BackupFileName)) {
+    RemoveJournal(BackupFileName);
     std::error_code Error;
     std::filesystem::remove(BackupFileName, Error);
   }
@@ -49,16 +63,35 @@ void TROMSession::Load()
   Edits.emplace(LoadROMImage(ROMFileName));
   Stamp = StampOf(ROMFileName);
   Unsaved = false;
+  KeepJournal();
 }
 
 void TROMSession::Changed()
 {
   Unsaved = true;
+  KeepJournal();
+}
+
+void TROMSession::KeepJournal() const
+{
+  if (!OwnsBackup)
+    return;
+  if (BaseIsBackup)
+    WriteJournal(BackupFileName, Edits->Base(), Edits->StepsInEffect());
+  else
+    RemoveJournal(BackupFileName); // its steps no longer start from the backup's bytes
 }
 
 void TROMSession::Apply(const TCorruptionStep& Step)
 {
   Edits->Apply(Step);
+  Changed();
+}
+
+void TROMSession::ApplyAll(std::span<const TCorruptionStep> Steps)
+{
+  for (const TCorruptionStep& Step : Steps)
+    Edits->Apply(Step);
   Changed();
 }
 
@@ -106,6 +139,7 @@ void TROMSession::Save()
 TCopyResult TROMSession::Restore()
 {
   const TCopyResult Copy = RestoreFile();
+  BaseIsBackup = Copy.Succeeded;
   Load();
   return Copy;
 }

@@ -15,7 +15,8 @@ class TROMOpening;
 // through here, so it runs the same without a window.
 //
 // The backup is this session's alone while it is open: it is claimed when the ROM is opened
-// (see TROMOpening) and let go at the close, which deletes it unless asked to keep it.
+// (see TROMOpening) and let go at the close, which deletes it unless asked to keep it. Beside
+// it, the session keeps its crash journal up to date (see SessionJournal.h).
 class TROMSession {
 public:
   TROMSession() = default;
@@ -35,12 +36,14 @@ public:
   // Takes over an opened ROM, with a new, empty history. A backup found at its backup path
   // that was not dealt with is kept aside (never overwritten); unless the file there is this
   // ROM's backup already, the backup is made from the bytes read. The result tells whether
-  // it was made.
+  // it was made. A resumed session gets its history back, and the ROM file is written from it.
   TCopyResult Open(TROMOpening&& Opening);
-  // Lets the ROM go and deletes its backup, unless KeepBackup.
+  // Lets the ROM go and deletes its backup and journal, unless KeepBackup.
   void Close(bool KeepBackup = false);
 
   void Apply(const TCorruptionStep& Step);
+  // Applies the steps in order, each a step of the history of its own.
+  void ApplyAll(std::span<const TCorruptionStep> Steps);
   void Undo();
   void Redo();
   void SetStepOn(std::size_t Index, bool On);
@@ -59,12 +62,15 @@ public:
 
 private:
   void Load();
+  // After every change: the image is no longer the file's, and the journal follows.
   void Changed();
+  void KeepJournal() const;
 
   std::string ROMFileName;
   std::string BackupFileName;
   TBackupLock Lock;
   bool OwnsBackup = false;
+  bool BaseIsBackup = false; // the image as read holds the backup's bytes
   std::optional<TFileStamp> Stamp;
   bool Unsaved = false;
   std::optional<TCorruptionHistory> Edits;

@@ -1,5 +1,6 @@
 #include "CDLParser.h"
 #include "Errors.h"
+#include "RangeLists.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<TCDLRange> AsVector(const TCDLRangeList& List)
-{
-  std::vector<TCDLRange> Ranges;
-  for (int Index = 0; Index < List.Count(); ++Index)
-    Ranges.push_back(List.Items(Index));
-  return Ranges;
-}
-
 std::vector<TCDLRange> Parsed(const TBytes& Log)
 {
-  return AsVector(ParseCDLRanges(Log));
+  return RangesOf(ParseCDLRanges(Log));
 }
 
 // The scan told byte by byte, to check the fast one against.
@@ -95,14 +88,14 @@ TEST(CDLParser, OnlyBitTwoIsTheDataFlag)
 TEST(CDLParser, CountsFromTheFirstOffsetUpToTheLargest32BitOffset)
 {
   constexpr std::int32_t AfterTrainer = 16 + 512;
-  EXPECT_EQ(AsVector(ParseCDLRanges(TBytes{0x00, 0x02, 0x02, 0x00}, AfterTrainer)),
+  EXPECT_EQ(RangesOf(ParseCDLRanges(TBytes{0x00, 0x02, 0x02, 0x00}, AfterTrainer)),
             (std::vector<TCDLRange>{{529, 530}}));
 
   const auto Largest = static_cast<std::size_t>(MaxCDLSizeFor(AfterTrainer));
   ASSERT_EQ(Largest, 2147483120u);
   const TReservedZeros Log(Largest + 1);
   Log.Bytes[Largest - 2] = 0x02; // closed by the last byte, whose offset is the largest
-  EXPECT_EQ(AsVector(ParseCDLRanges({Log.Bytes, Largest}, AfterTrainer)),
+  EXPECT_EQ(RangesOf(ParseCDLRanges({Log.Bytes, Largest}, AfterTrainer)),
             (std::vector<TCDLRange>{{INT32_MAX - 1, INT32_MAX - 1}}));
   EXPECT_EQ(MessageOf<TError>([&] { ParseCDLRanges({Log.Bytes, Largest + 1}, AfterTrainer); }),
             "The code/data log is too large: at most 2147483120 bytes can be read, so that every offset fits in 32 "
@@ -133,7 +126,7 @@ TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
     if (Entry.path().extension() != ".cdl")
       continue;
     const TBytes Log = ReadBytes(Entry.path().string());
-    EXPECT_EQ(AsVector(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path();
+    EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path();
     ++Logs;
   }
   EXPECT_GT(Logs, 0);

@@ -1,6 +1,7 @@
 #include "CDLReading.h"
 #include "CRC32.h"
 #include "Errors.h"
+#include "RangeLists.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,7 @@
 
 namespace fs = std::filesystem;
 
-void PrintTo(const TCDLRange& Range, std::ostream* Out)
-{
-  *Out << "{" << Range.StartOffset << ", " << Range.EndOffset << "}";
-}
-
 namespace {
-
-std::vector<TCDLRange> RangesOf(const TCDLRangeList& List)
-{
-  std::vector<TCDLRange> Ranges;
-  for (int Index = 0; Index < List.Count(); ++Index)
-    Ranges.push_back(List.Items(Index));
-  return Ranges;
-}
 
 std::vector<TCDLRange> Shifted(std::vector<TCDLRange> Ranges, std::int32_t By)
 {

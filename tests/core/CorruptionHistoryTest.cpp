@@ -1,4 +1,5 @@
 #include "CorruptionHistory.h"
+#include "ReferenceHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,6 @@
 namespace {
 
 using TImage = std::vector<std::uint8_t>;
-
-// The history told plainly: the steps, whether each is on, and the position; the image is
-// always the base with the steps before the position that are on, applied in order.
-struct TReference {
-  TImage Base;
-  std::vector<TCorruptionStep> Steps;
-  std::vector<bool> On;
-  std::size_t Position = 0;
-
-  TImage Image() const
-  {
-    TImage Image = Base;
-    for (std::size_t Index = 0; Index < Position; ++Index)
-      if (On[Index])
-        ApplyStep(Steps[Index], Image);
-    return Image;
-  }
-};
 
 TCorruptionStep RandomStep(std::mt19937& Random, std::size_t ImageSize, std::size_t LongestRange)
 {
@@ -55,29 +38,25 @@ void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
   std::mt19937 Random(Seed);
   for (int Trial = 0; Trial < 40; ++Trial) {
     const std::size_t Size = 1 + Random() % 600;
-    TReference Reference{RandomImage(Random, Size), {}, {}};
+    TReferenceHistory Reference{RandomImage(Random, Size), {}, {}, 0};
     TCorruptionHistory History(Reference.Base, SavedBytesBudget);
     for (int Operation = 0; Operation < 150; ++Operation) {
       const unsigned What = Random() % 10;
       if (What < 4) {
         const TCorruptionStep Step = RandomStep(Random, Size, 200);
         History.Apply(Step);
-        Reference.Steps.resize(Reference.Position);
-        Reference.On.resize(Reference.Position);
-        Reference.Steps.push_back(Step);
-        Reference.On.push_back(true);
-        ++Reference.Position;
+        Reference.Apply(Step);
       } else if (What < 6) {
         History.Undo();
-        Reference.Position -= Reference.Position > 0;
+        Reference.Undo();
       } else if (What < 8) {
         History.Redo();
-        Reference.Position += Reference.Position < Reference.Steps.size();
+        Reference.Redo();
       } else if (!Reference.Steps.empty()) {
         const std::size_t Index = Random() % Reference.Steps.size();
         const bool On = Random() % 2 == 0;
         History.SetOn(Index, On);
-        Reference.On[Index] = On;
+        Reference.SetOn(Index, On);
       }
       ASSERT_EQ(History.Count(), Reference.Steps.size());
       ASSERT_EQ(History.Position(), Reference.Position);

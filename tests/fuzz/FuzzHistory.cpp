@@ -7,6 +7,7 @@
 // fields of a step (first, length, mode, value, stride, seed) or the step to switch.
 
 #include "CorruptionHistory.h"
+#include "ReferenceHistory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,22 +16,6 @@
 namespace {
 
 constexpr std::size_t OperationSize = 12;
-
-struct TReference {
-  std::vector<std::uint8_t> Base;
-  std::vector<TCorruptionStep> Steps;
-  std::vector<bool> On;
-  std::size_t Position = 0;
-
-  std::vector<std::uint8_t> Image() const
-  {
-    std::vector<std::uint8_t> Image = Base;
-    for (std::size_t Index = 0; Index < Position; ++Index)
-      if (On[Index])
-        ApplyStep(Steps[Index], Image);
-    return Image;
-  }
-};
 
 TCorruptionStep StepFrom(const std::uint8_t* Operation, std::size_t ImageSize)
 {
@@ -51,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   if (Size < 1)
     return 0;
   const std::size_t ImageSize = 1 + Data[0];
-  TReference Reference;
+  TReferenceHistory Reference;
   for (std::size_t Offset = 0; Offset < ImageSize; ++Offset)
     Reference.Base.push_back(static_cast<std::uint8_t>(Offset * 37));
   TCorruptionHistory History(Reference.Base, 256);
@@ -62,26 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     case 0: {
       const TCorruptionStep Step = StepFrom(Operation, ImageSize);
       History.Apply(Step);
-      Reference.Steps.resize(Reference.Position);
-      Reference.On.resize(Reference.Position);
-      Reference.Steps.push_back(Step);
-      Reference.On.push_back(true);
-      ++Reference.Position;
+      Reference.Apply(Step);
       break;
     }
     case 1:
       History.Undo();
-      Reference.Position -= Reference.Position > 0;
+      Reference.Undo();
       break;
     case 2:
       History.Redo();
-      Reference.Position += Reference.Position < Reference.Steps.size();
+      Reference.Redo();
       break;
     default:
       if (!Reference.Steps.empty()) {
         const std::size_t Index = Operation[1] % Reference.Steps.size();
         History.SetOn(Index, Operation[2] % 2 == 0);
-        Reference.On[Index] = Operation[2] % 2 == 0;
+        Reference.SetOn(Index, Operation[2] % 2 == 0);
       }
     }
     if (History.Position() != Reference.Position || History.Count() != Reference.Steps.size() ||

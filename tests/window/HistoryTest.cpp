@@ -30,7 +30,7 @@ TEST_F(History, TheEditMenuSitsBetweenFileAndHelpAndNamesWhatItUndoesAndRedoes)
   QStringList Menus;
   for (const QAction* Menu : Window->menuBar()->actions())
     Menus << Menu->text();
-  EXPECT_EQ(Menus, QStringList({"&File", "&Edit", "&Help"}));
+  EXPECT_EQ(Menus, QStringList({"&File", "&Edit", "&Tools", "&Help"}));
   EXPECT_EQ(Ui().actUndo->shortcut(), QKeySequence("Ctrl+Z"));
   EXPECT_EQ(Ui().actRedo->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
   EXPECT_EQ(Ui().actHistory->shortcut(), QKeySequence("Ctrl+H"));

@@ -4,7 +4,7 @@
 
 std::optional<QString> TScriptedDialogs::OpenFile(const QString& Title, const QStringList& Filters)
 {
-  FileRequests.push_back({Title, Filters});
+  FileRequests.push_back({Title, Filters, {}});
   if (Files.empty()) {
     ADD_FAILURE() << "unexpected open-file dialog: " << Title.toStdString();
     return std::nullopt;
@@ -13,6 +13,13 @@ std::optional<QString> TScriptedDialogs::OpenFile(const QString& Title, const QS
   const bool Chosen = Files.front().has_value();
   Files.pop_front();
   return Chosen ? std::optional<QString>(File) : std::nullopt;
+}
+
+std::optional<QString> TScriptedDialogs::SaveFile(const QString& Title, const QStringList& Filters, const QString& Suggested)
+{
+  const std::optional<QString> Chosen = OpenFile(Title, Filters);
+  FileRequests.back().Suggested = Suggested;
+  return Chosen;
 }
 
 TConfirmAnswer TScriptedDialogs::Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default)

@@ -11,6 +11,7 @@ public:
   struct TFileRequest {
     QString Title;
     QStringList Filters;
+    QString Suggested;
   };
 
   // Answers, taken in order; a dialog without one is a test failure (and is cancelled).
@@ -28,6 +29,8 @@ public:
   QList<QPair<QString, QString>> Facts;
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
+  // Answered from Files too; Suggested is kept with the title.
+  std::optional<QString> SaveFile(const QString& Title, const QStringList& Filters, const QString& Suggested) override;
   void ShowMessage(const QString& Text) override { Messages << Text; }
   TConfirmAnswer Confirm(const QString& Question, TConfirmButtons Buttons, TConfirmAnswer Default) override;
   void ShowError(const QString& Message) override { Errors << Message; }

@@ -1,0 +1,68 @@
+#include "Recipe.h"
+
+#include "CRC32.h"
+#include "Errors.h"
+#include "RecipeMessages.h"
+#include "RecipeReader.h"
+#include "RecipeWriter.h"
+#include "WholeFile.h"
+
+TROMIdentity IdentityOf(std::span<const std::uint8_t> Image)
+{
+  return {static_cast<std::int64_t>(Image.size()), CRC32(Image)};
+}
+
+TRecipe MakeRecipe(std::span<const std::uint8_t> Base, std::span<const TCorruptionStep> Steps)
+{
+  TRecipe Recipe{IdentityOf(Base), {}};
+  Recipe.Steps.reserve(Steps.size());
+  for (const TCorruptionStep& Step : Steps)
+    Recipe.Steps.push_back({Step, WrittenStepLine(Recipe.Steps.size())});
+  return Recipe;
+}
+
+bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base)
+{
+  return Recipe.ROM == IdentityOf(Base);
+}
+
+void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM)
+{
+  // Compared as unsigned, a negative offset lies past every end.
+  const auto First = static_cast<std::uint32_t>(Step.Step.First);
+  const auto Last = static_cast<std::uint32_t>(Step.Step.Last);
+  if (First > Last)
+    throw TError(RecipeOffsetsReversedMessage(Step.Line, Step.Step.First, Step.Step.Last));
+  if (Last >= Size)
+    throw TError(RecipeStepPastEndMessage(Step.Line, Step.Step.Last, Size, ROM));
+}
+
+void CheckRecipeFits(const TRecipe& Recipe, std::int64_t ImageSize)
+{
+  for (const TRecipeStep& Step : Recipe.Steps)
+    CheckStepWithin(Step, ImageSize, TRecipeROM::Open);
+}
+
+void ApplyRecipe(const TRecipe& Recipe, std::span<std::uint8_t> Image)
+{
+  CheckRecipeFits(Recipe, static_cast<std::int64_t>(Image.size()));
+  for (const TRecipeStep& Step : Recipe.Steps)
+    ApplyStep(Step.Step, Image);
+}
+
+TRecipe ReadRecipeFile(const std::string& Path)
+{
+  std::vector<std::uint8_t> Bytes;
+  try {
+    Bytes = ReadWholeFile(Path, MaxRecipeFileSize);
+  } catch (const TFileTooLargeError&) {
+    // Its own text speaks of ROM offsets; a recipe is limited for another reason.
+    throw TError(RecipeTooLargeMessage(Path));
+  }
+  return ParseRecipe({reinterpret_cast<const char*>(Bytes.data()), Bytes.size()});
+}
+
+void WriteRecipeFile(const std::string& Path, const TRecipe& Recipe)
+{
+  WriteWholeFile(Path, RecipeText(Recipe));
+}

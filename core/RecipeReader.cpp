@@ -1,0 +1,323 @@
+#include "RecipeReader.h"
+
+#include "Errors.h"
+#include "RecipeFormat.h"
+#include "RecipeMessages.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t ShortestStepLine = std::string_view("step random 0 0 seed 0\n").size();
+
+// What each byte is to the splitting of lines into words: the value of a hexadecimal digit,
+// another character of a word, or a blank. Lines are split only once checked, so the only
+// bytes up to the space that can be met are space and tab. A table, because splitting and
+// reading numbers is most of the time reading takes: a word is split and read as a number in
+// the same pass, without a branch per character.
+constexpr std::uint8_t WordCharacter = 0x40;
+constexpr std::uint8_t Blank = 0x80;
+
+constexpr std::array<std::uint8_t, 256> CharacterClasses = [] {
+  std::array<std::uint8_t, 256> Classes{};
+  Classes.fill(WordCharacter);
+  for (std::size_t Byte = 0; Byte <= ' '; ++Byte)
+    Classes[Byte] = Blank;
+  for (std::uint8_t Digit = 0; Digit < 16; ++Digit)
+    Classes["0123456789ABCDEF"[Digit]] = Classes["0123456789abcdef"[Digit]] = Digit;
+  return Classes;
+}();
+
+std::uint8_t ClassOf(char Character)
+{
+  return CharacterClasses[static_cast<std::uint8_t>(Character)];
+}
+
+std::size_t SkipBlanks(std::string_view Text, std::size_t At)
+{
+  while (At < Text.size() && ClassOf(Text[At]) == Blank)
+    ++At;
+  return At;
+}
+
+// The length of the well-formed UTF-8 sequence (RFC 3629: no overlong forms, no surrogates,
+// nothing past U+10FFFF) that starts at Text[At] with a byte of 0x80 or more, or 0 when there
+// is none. Written out because the standard library's UTF-8 conversions are deprecated.
+std::size_t UTF8SequenceLength(std::string_view Text, std::size_t At)
+{
+  const auto ByteAt = [Text](std::size_t Index) {
+    return Index < Text.size() ? static_cast<std::uint8_t>(Text[Index]) : std::uint8_t{0};
+  };
+  const std::uint8_t Lead = ByteAt(At);
+  std::size_t Length = 0;
+  std::uint8_t Low = 0x80, High = 0xBF; // the range of the byte after the lead
+  if (Lead >= 0xC2 && Lead <= 0xDF) {
+    Length = 2;
+  } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+    Length = 3;
+    Low = Lead == 0xE0 ? 0xA0 : Low;
+    High = Lead == 0xED ? 0x9F : High;
+  } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+    Length = 4;
+    Low = Lead == 0xF0 ? 0x90 : Low;
+    High = Lead == 0xF4 ? 0x8F : High;
+  } else {
+    return 0;
+  }
+  if (ByteAt(At + 1) < Low || ByteAt(At + 1) > High)
+    return 0;
+  for (std::size_t Index = 2; Index < Length; ++Index)
+    if ((ByteAt(At + Index) & 0xC0) != 0x80)
+      return 0;
+  return Length;
+}
+
+std::size_t CharacterCount(std::string_view Text)
+{
+  std::size_t Count = 0;
+  for (const char Byte : Text)
+    Count += (static_cast<std::uint8_t>(Byte) & 0xC0) != 0x80;
+  return Count;
+}
+
+// Refuses a line, its end left out, that is too long, not UTF-8, or holds a control character
+// other than tab; comments too, so that no reader is surprised by what a recipe holds.
+void CheckLine(std::string_view Text, std::int64_t Line)
+{
+  if (Text.size() > MaxRecipeLineLength && CharacterCount(Text) > MaxRecipeLineLength)
+    throw TError(RecipeLineTooLongMessage(Line));
+  for (std::size_t At = 0; At < Text.size();) {
+    const auto Byte = static_cast<std::uint8_t>(Text[At]);
+    if (Byte >= 0x80) {
+      const std::size_t Length = UTF8SequenceLength(Text, At);
+      if (Length == 0)
+        throw TError(RecipeNotUTF8Message(Line));
+      At += Length;
+    } else if ((Byte < 0x20 && Byte != '\t') || Byte == 0x7F) {
+      throw TError(RecipeControlCharacterMessage(Line, Byte));
+    } else {
+      ++At;
+    }
+  }
+}
+
+// Whether the text holds printable ASCII and line feeds only, as recipes written by Tavrox do:
+// then CheckLine has nothing to find but long lines. A loop without early exits, which the
+// compiler turns into vector instructions, tells that at a fraction of the cost of checking
+// line by line.
+bool IsPlainASCII(std::string_view Text)
+{
+  std::uint8_t Outside = 0;
+  for (const char Character : Text) {
+    const auto Byte = static_cast<std::uint8_t>(Character);
+    Outside |= (static_cast<std::uint8_t>(Byte - 0x20) > 0x5E) & (Byte != '\n');
+  }
+  return Outside == 0;
+}
+
+// The text's lines that hold words, each checked as a whole before it is split.
+class TLines {
+public:
+  explicit TLines(std::string_view Text)
+      : Rest(Text.starts_with(ByteOrderMark) ? Text.substr(ByteOrderMark.size()) : Text),
+        PlainASCII(IsPlainASCII(Rest))
+  {
+  }
+
+  // The next line that is not blank or a comment, from its first word on; false at the end.
+  bool Next(std::string_view& Words)
+  {
+    while (!Rest.empty()) {
+      const std::size_t End = Rest.find('\n');
+      std::string_view Line = Rest.substr(0, End);
+      Rest = End == std::string_view::npos ? std::string_view() : Rest.substr(End + 1);
+      ++LinesRead;
+      if (Line.ends_with('\r'))
+        Line.remove_suffix(1);
+      if (!PlainASCII || Line.size() > MaxRecipeLineLength)
+        CheckLine(Line, LinesRead);
+      const std::size_t Start = SkipBlanks(Line, 0);
+      if (Start < Line.size() && Line[Start] != '#') {
+        Words = Line.substr(Start);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The number of the line Next gave last.
+  std::int64_t Number() const { return LinesRead; }
+  // Where the end of the text stands: the line after the last.
+  std::int64_t EndNumber() const { return LinesRead + 1; }
+
+private:
+  std::string_view Rest;
+  bool PlainASCII;
+  std::int64_t LinesRead = 0;
+};
+
+// A word of a line, and the number it spells when it is all hexadecimal digits.
+struct TWord {
+  std::string_view Text;
+  std::uint64_t HexValue = 0;
+  bool IsHex = false;
+};
+
+// The words of one line, taken in order; what does not fit is refused, naming the line.
+class TWords {
+public:
+  TWords(std::string_view Text, std::int64_t Line) : Rest(Text), LineNumber(Line) {}
+
+  std::int64_t Line() const { return LineNumber; }
+
+  // The next word; its text is empty at the end of the line.
+  TWord Next()
+  {
+    const std::size_t Start = SkipBlanks(Rest, 0);
+    std::size_t End = Start;
+    std::uint64_t Value = 0;
+    std::uint8_t Classes = 0; // above 0xF once a character is not a digit
+    for (std::uint8_t Class; End < Rest.size() && (Class = ClassOf(Rest[End])) != Blank; ++End) {
+      Classes |= Class;
+      Value = Value << 4 | (Class & 0xF);
+    }
+    const TWord Word{Rest.substr(Start, End - Start), Value, End > Start && Classes <= 0xF};
+    Rest.remove_prefix(End);
+    return Word;
+  }
+
+  [[noreturn]] void Refuse(TRecipeExpectation What, std::string_view Found) const
+  {
+    throw TError(RecipeExpectedMessage(LineNumber, What, Found));
+  }
+
+  void Expect(std::string_view Word, TRecipeExpectation What)
+  {
+    if (const std::string_view Found = Next().Text; Found != Word)
+      Refuse(What, Found);
+  }
+
+  void ExpectEnd(TRecipeExpectation What = TRecipeExpectation::End)
+  {
+    if (const std::string_view Found = Next().Text; !Found.empty())
+      Refuse(What, Found);
+  }
+
+  // Leading zeros count towards MaxDigits: the widest field is written in full.
+  std::uint64_t Hex(std::size_t MaxDigits, TRecipeExpectation What)
+  {
+    const TWord Word = Next();
+    if (!Word.IsHex || Word.Text.size() > MaxDigits)
+      Refuse(What, Word.Text);
+    return Word.HexValue;
+  }
+
+  std::uint64_t Decimal(std::uint64_t Low, std::uint64_t High, TRecipeExpectation What)
+  {
+    const std::string_view Word = Next().Text;
+    std::uint64_t Value = 0;
+    const char* const End = Word.data() + Word.size();
+    const auto [Stop, Error] = std::from_chars(Word.data(), End, Value);
+    if (Error != std::errc() || Stop != End || Value < Low || Value > High)
+      Refuse(What, Word);
+    return Value;
+  }
+
+private:
+  std::string_view Rest;
+  std::int64_t LineNumber;
+};
+
+// The words of the next line that holds any; the end of the text is refused as What.
+TWords RequiredLine(TLines& Lines, TRecipeExpectation What)
+{
+  std::string_view Text;
+  if (!Lines.Next(Text))
+    throw TError(RecipeEndedMessage(Lines.EndNumber(), What));
+  return {Text, Lines.Number()};
+}
+
+void ReadFormatLine(TLines& Lines)
+{
+  TWords Words = RequiredLine(Lines, TRecipeExpectation::FormatLine);
+  Words.Expect(RecipeFormatWord, TRecipeExpectation::FormatLine);
+  const std::uint64_t Version =
+      Words.Decimal(0, std::numeric_limits<std::uint64_t>::max(), TRecipeExpectation::FormatVersion);
+  if (Version != RecipeFormatVersion)
+    throw TError(RecipeVersionMessage(Words.Line(), Version));
+  Words.ExpectEnd();
+}
+
+TROMIdentity ReadIdentity(TLines& Lines)
+{
+  TROMIdentity ROM;
+  TWords SizeLine = RequiredLine(Lines, TRecipeExpectation::SizeKeyword);
+  SizeLine.Expect(ROMSizeWord, TRecipeExpectation::SizeKeyword);
+  ROM.Size = static_cast<std::int64_t>(
+      SizeLine.Decimal(0, std::numeric_limits<std::int32_t>::max(), TRecipeExpectation::Size));
+  SizeLine.ExpectEnd();
+
+  TWords CRCLine = RequiredLine(Lines, TRecipeExpectation::CRCKeyword);
+  CRCLine.Expect(ROMCRCWord, TRecipeExpectation::CRCKeyword);
+  ROM.CRC = static_cast<std::uint32_t>(CRCLine.Hex(8, TRecipeExpectation::CRC));
+  CRCLine.ExpectEnd();
+  return ROM;
+}
+
+TCorruptionMode ReadMode(TWords& Words)
+{
+  const std::string_view Word = Words.Next().Text;
+  for (std::size_t Index = 0; Index < ModeWords.size(); ++Index)
+    if (Word == ModeWords[Index])
+      return static_cast<TCorruptionMode>(Index);
+  Words.Refuse(TRecipeExpectation::Mode, Word);
+}
+
+TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
+{
+  Words.Expect(StepWord, TRecipeExpectation::StepKeyword);
+  TRecipeStep Read{{}, Words.Line()};
+  TCorruptionStep& Step = Read.Step;
+  Step.Mode = ReadMode(Words);
+  // Eight digits may exceed the signed range; CheckStepWithin refuses such offsets.
+  Step.First = static_cast<std::int32_t>(Words.Hex(8, TRecipeExpectation::FirstOffset));
+  Step.Last = static_cast<std::int32_t>(Words.Hex(8, TRecipeExpectation::LastOffset));
+  CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
+
+  if (Step.Mode == TCorruptionMode::Random) {
+    Words.Expect(SeedWord, TRecipeExpectation::SeedKeyword);
+    Step.Seed = Words.Hex(16, TRecipeExpectation::Seed);
+  } else {
+    Words.Expect(ValueWord, TRecipeExpectation::ValueKeyword);
+    Step.Value = static_cast<std::uint8_t>(Words.Hex(2, TRecipeExpectation::Value));
+  }
+  if (const std::string_view Word = Words.Next().Text; Word == EveryWord) {
+    Step.Stride = static_cast<std::uint16_t>(
+        Words.Decimal(1, std::numeric_limits<std::uint16_t>::max(), TRecipeExpectation::Every));
+    Words.ExpectEnd();
+  } else if (!Word.empty()) {
+    Words.Refuse(TRecipeExpectation::EveryOrEnd, Word);
+  }
+  return Read;
+}
+
+} // namespace
+
+TRecipe ParseRecipe(std::string_view Text)
+{
+  TLines Lines(Text);
+  ReadFormatLine(Lines);
+  TRecipe Recipe{ReadIdentity(Lines), {}};
+  // Room for as many steps as the text can hold, so that none is moved while the rest are
+  // read: growing step by step took a fifth of the reading time. Pages never filled are
+  // never touched.
+  Recipe.Steps.reserve(Text.size() / ShortestStepLine);
+  for (std::string_view Line; Lines.Next(Line);) {
+    TWords Words(Line, Lines.Number());
+    Recipe.Steps.push_back(ReadStep(Words, Recipe.ROM.Size));
+  }
+  return Recipe;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Recipe.h"
+
+#include <string_view>
+
+// The recipe a recipe file's text holds (the README describes the format). Reading is strict,
+// so that a recipe means the same to every reader, but takes what editors do to text:
+// - a UTF-8 byte order mark at the start is skipped; lines end with LF or CR LF;
+// - blank lines and lines whose first word starts with "#" (comments) are skipped anywhere;
+// - words are separated by runs of spaces and tabs, which may also start and end a line;
+// - hexadecimal fields take either case and may leave out leading zeros, but have no more
+//   digits than their width (offsets 8, CRC-32 8, value 2, seed 16);
+// - "every 1" may be written, and means every byte, as leaving "every" out does.
+// Refused, with a TError naming the line and what was expected there: a line over 4,096
+// characters, text that is not UTF-8 or holds a control character other than tab, another
+// format or version, a header line missing, repeated or out of order, an unknown or missing
+// word, a malformed or out-of-range number, words after the end of a line, a value on a
+// random step or a seed on another, a step whose first offset lies after its last or whose
+// range reaches past the recipe's rom-size. Nothing of a refused text is returned.
+TRecipe ParseRecipe(std::string_view Text);
