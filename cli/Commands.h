@@ -8,4 +8,5 @@ class App;
 void AddRangesCommand(CLI::App& Tool);
 void AddReportCommand(CLI::App& Tool);
 void AddCorruptCommand(CLI::App& Tool);
+void AddApplyCommand(CLI::App& Tool);
 void AddInfoCommand(CLI::App& Tool);

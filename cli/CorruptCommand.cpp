@@ -5,17 +5,19 @@
 #include "Console.h"
 #include "InPlaceChange.h"
 #include "OutputFiles.h"
+#include "ProgramBackup.h"
 #include "Progress.h"
 #include "ROMFile.h"
 #include "RandomStream.h"
+#include "Recipe.h"
 #include "StepArguments.h"
 #include "StepText.h"
-#include "UsageError.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -36,6 +38,7 @@ struct TCorruptOptions {
   std::string Every = "1";
   std::string Seed;
   std::string Output;
+  std::string Recipe;
   bool InPlace = false;
   bool NoBackup = false;
   int Count = 1;
@@ -43,6 +46,13 @@ struct TCorruptOptions {
   CLI::Option* SeedOption = nullptr;
   CLI::Option* OutputOption = nullptr;
   CLI::Option* CountOption = nullptr;
+  CLI::Option* RecipeOption = nullptr;
+};
+
+// Where one result goes: the changed ROM (none: over the ROM itself) and its recipe, if asked.
+struct TResultFiles {
+  std::optional<std::string> Image;
+  std::optional<std::string> Recipe;
 };
 
 std::optional<std::string> IfGiven(const CLI::Option* Option, const std::string& Text)
@@ -60,18 +70,60 @@ TStepArguments ReadArguments(const TCorruptOptions& Options)
                             .Seed = IfGiven(Options.SeedOption, Options.Seed)});
 }
 
-void RefuseWritingOverROM(const std::string& Output, const std::string& ROM)
+TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
 {
-  RefuseWritingOver({Output, "output file"}, {ROM, "the ROM itself"},
-                    "-o writes a new file; use --in-place to write over the ROM");
+  const auto Named = [&](const CLI::Option* Option, const std::string& Path) -> std::optional<std::string> {
+    if (Option->count() == 0)
+      return std::nullopt;
+    return Options.CountOption->count() > 0 ? VariantPath(Path, Number) : Path;
+  };
+  return {Named(Options.OutputOption, Options.Output), Named(Options.RecipeOption, Options.Recipe)};
 }
 
-void WriteCopy(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
+// Refuses, before anything is written, a result that would be written over an input, or a
+// recipe over the result it describes.
+void CheckResultFiles(const TResultFiles& Files, const std::string& ROM)
 {
-  RefuseWritingOverROM(Options.Output, Options.ROM);
-  TROMImage Changed = Image;
-  ApplyStep(Step, Changed);
-  WriteWholeFile(Options.Output, Changed);
+  if (Files.Image)
+    RefuseOutputOverROM(*Files.Image, ROM);
+  if (!Files.Recipe)
+    return;
+  const TNamedFile Recipe{*Files.Recipe, "recipe file"};
+  const std::string Advice = "choose another file for --recipe";
+  RefuseWritingOver(Recipe, {ROM, "the ROM itself"}, Advice);
+  if (Files.Image)
+    RefuseWritingOver(Recipe, {*Files.Image, "the output file itself"}, Advice);
+  else
+    RefuseWritingOver(Recipe, {WindowBackupPath(ROM), "the backup of the ROM"}, Advice);
+}
+
+// Writes the recipe of Step on Base, then the changed ROM by WriteImage; when that fails, a
+// recipe file this made is removed again.
+void WriteResult(const TResultFiles& Files, const TROMImage& Base, const TCorruptionStep& Step,
+                 const std::function<void()>& WriteImage)
+{
+  TNewFiles Made;
+  if (Files.Recipe) {
+    Made.Writing(*Files.Recipe);
+    WriteRecipeFile(*Files.Recipe, MakeRecipe(Base, {&Step, 1}));
+  }
+  WriteImage();
+  Made.Keep();
+}
+
+void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
+{
+  const TResultFiles Files = ResultFiles(Options, 1);
+  CheckResultFiles(Files, Options.ROM);
+  WriteResult(Files, Image, Step, [&] {
+    if (!Files.Image) {
+      ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.NoBackup);
+      return;
+    }
+    TROMImage Changed = Image;
+    ApplyStep(Step, Changed);
+    WriteWholeFile(*Files.Image, Changed);
+  });
 }
 
 // Variant n (from 1) of Step: a random one gets the seed n - 1 after Step's.
@@ -86,23 +138,25 @@ TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 // a batch that stops part-way has said which files it wrote.
 void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
-  std::vector<std::string> Paths;
+  std::vector<TResultFiles> Variants;
   for (int Number = 1; Number <= Options.Count; ++Number) {
-    Paths.push_back(VariantPath(Options.Output, Number));
-    RefuseWritingOverROM(Paths.back(), Options.ROM);
+    Variants.push_back(ResultFiles(Options, Number));
+    CheckResultFiles(Variants.back(), Options.ROM);
   }
   TROMImage Variant = Image;
   const auto RangeBegin = Image.begin() + Step.First;
   const auto RangeEnd = Image.begin() + Step.Last + 1;
   TBatchProgress Progress(Options.Count);
   for (int Number = 1; Number <= Options.Count; ++Number) {
-    // Only the range differs from the ROM: it is all that needs to be made again.
-    std::copy(RangeBegin, RangeEnd, Variant.begin() + Step.First);
+    const TResultFiles& Files = Variants[static_cast<std::size_t>(Number - 1)];
     const TCorruptionStep Made = VariantStep(Step, Number);
-    ApplyStep(Made, Variant);
-    const std::string& Path = Paths[static_cast<std::size_t>(Number - 1)];
-    WriteWholeFile(Path, Variant);
-    PrintLine(Made.Mode == TCorruptionMode::Random ? Path + " " + SeedText(Made.Seed) : Path);
+    WriteResult(Files, Image, Made, [&] {
+      // Only the range differs from the ROM: it is all that needs to be made again.
+      std::copy(RangeBegin, RangeEnd, Variant.begin() + Step.First);
+      ApplyStep(Made, Variant);
+      WriteWholeFile(*Files.Image, Variant);
+    });
+    PrintLine(Made.Mode == TCorruptionMode::Random ? *Files.Image + " " + SeedText(Made.Seed) : *Files.Image);
     Progress.Done(Number);
   }
 }
@@ -110,11 +164,13 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
 void Corrupt(const TCorruptOptions& Options)
 {
   const TStepArguments Arguments = ReadArguments(Options);
-  if (!Options.InPlace && Options.OutputOption->count() == 0)
-    throw TUsageError("corrupt writes a new file with -o OUT or the ROM itself with --in-place: give one of them");
+  RequireOneDestination("corrupt", Options.OutputOption->count() > 0, Options.InPlace);
   const bool Batch = Options.CountOption->count() > 0;
-  if (Batch)
+  if (Batch) {
     RequireVariantMark(Options.Output, "-o");
+    if (Options.RecipeOption->count() > 0)
+      RequireVariantMark(Options.Recipe, "--recipe");
+  }
 
   const TROMImage Image = LoadROMImage(Options.ROM);
   const TCorruptionStep Step = StepFor(Arguments, Image.size(), Arguments.Seed.value_or(ClockSeed()));
@@ -122,10 +178,7 @@ void Corrupt(const TCorruptOptions& Options)
     WriteVariants(Options, Image, Step);
     return;
   }
-  if (Options.InPlace)
-    ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.NoBackup);
-  else
-    WriteCopy(Options, Image, Step);
+  WriteOne(Options, Image, Step);
   if (Step.Mode == TCorruptionMode::Random && !Arguments.Seed)
     PrintLine("seed " + SeedText(Step.Seed));
 }
@@ -172,9 +225,15 @@ void AddCorruptCommand(CLI::App& Tool)
       Command
           ->add_option("--count", Options->Count,
                        "Write K variants, each with its own seed (the first one's, plus 1 for each next); OUT "
-                       "must contain {n}, which becomes the variant's number. Prints each file and its seed.")
+                       "must contain {n}, which becomes the variant's number, and so must the recipe's FILE. Prints "
+                       "each file and its seed.")
           ->type_name("K")
           ->check(CLI::Range(1, MaxVariants))
           ->needs(Options->OutputOption);
+  Options->RecipeOption =
+      Command
+          ->add_option("--recipe", Options->Recipe,
+                       "Also write the step as a recipe to this file, for apply and the window's Apply Recipe.")
+          ->type_name("FILE");
   Command->callback([Options] { Corrupt(*Options); });
 }

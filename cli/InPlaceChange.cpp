@@ -8,17 +8,28 @@
 
 namespace {
 
+// What the window does with a found backup when its question is answered by default: a
+// journal that gives the ROM's bytes tells that it surely is this ROM's session.
+void SettleFoundBackup(TROMOpening& Opening)
+{
+  const std::optional<TFoundBackup>& Found = Opening.FoundBackup();
+  if (!Found)
+    return;
+  if (Found->JournalGivesROM)
+    Opening.ResumeFoundSession();
+  else
+    Tell(KeptAsideMessage(Opening.KeepFoundBackupAside()));
+}
+
 void ChangeWithBackup(const std::string& ROMPath, std::span<const TCorruptionStep> Steps)
 {
   TROMOpening Opening(ROMPath, WindowBackupPath(ROMPath));
-  if (Opening.FoundBackup())
-    Tell(KeptAsideMessage(Opening.KeepFoundBackupAside()));
+  SettleFoundBackup(Opening);
   TROMSession Session;
   if (const TCopyResult Backup = Session.Open(std::move(Opening)); !Backup)
     throw TError("The backup " + Session.BackupPath() + " could not be made: " + Backup.Reason +
                  ". Nothing has been changed");
-  for (const TCorruptionStep& Step : Steps)
-    Session.Apply(Step);
+  Session.ApplyAll(Steps);
   Session.Save();
   Session.Close(/*KeepBackup=*/true);
 }
@@ -36,4 +47,3 @@ void ChangeInPlace(const std::string& ROMPath, TROMImage Image, std::span<const 
     ApplyStep(Step, Image);
   SaveROMImage(ROMPath, Image);
 }
-

@@ -10,9 +10,12 @@
 // result over it as the window saves.
 //
 // With MakeBackup, the ROM is first opened as the window opens it: its backup is claimed (a
-// ROM open in a Tavrox window is refused with TBackupInUseError), a backup found from an
-// earlier session is kept aside, never overwritten, and said so on standard error, and the
-// backup is made; a backup that cannot be made stops the command before the ROM is written.
-// The backup stays afterwards, so that the window finds it and offers to restore it.
+// ROM open in a Tavrox window is refused with TBackupInUseError) and made, and a backup that
+// cannot be made stops the command before the ROM is written. The steps become the session's
+// history, kept in the crash journal beside the backup; backup and journal stay afterwards,
+// so that the window, when it next opens the ROM, offers to resume them. A backup found from
+// an earlier session is resumed when its journal gives the ROM's bytes, as an earlier
+// --in-place leaves it (the backup stays the clean ROM, the journal gains the steps); any
+// other is kept aside, never overwritten, and its new name told on standard error.
 void ChangeInPlace(const std::string& ROMPath, TROMImage Image, std::span<const TCorruptionStep> Steps,
                    bool MakeBackup);

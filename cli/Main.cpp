@@ -31,6 +31,7 @@ int main(int argc, char** argv)
   AddRangesCommand(Tool);
   AddReportCommand(Tool);
   AddCorruptCommand(Tool);
+  AddApplyCommand(Tool);
   AddInfoCommand(Tool);
   try {
     Tool.parse(argc, argv);

@@ -14,6 +14,18 @@ void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const 
     throw TError("The " + Output.Role + " \"" + Output.Path + "\" is " + Input.Role + ": " + Advice);
 }
 
+void RefuseOutputOverROM(const std::string& Output, const std::string& ROM)
+{
+  RefuseWritingOver({Output, "output file"}, {ROM, "the ROM itself"},
+                    "-o writes a new file; use --in-place to write over the ROM");
+}
+
+void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace)
+{
+  if (!NewFile && !InPlace)
+    throw TUsageError(Command + " writes a new file with -o OUT or the ROM itself with --in-place: give one of them");
+}
+
 void RefuseExisting(const TNamedFile& Output, bool Replace, const std::string& Advice)
 {
   std::error_code Error;

@@ -16,6 +16,13 @@ struct TNamedFile {
 // The report file "game.nes" is the ROM itself: choose another file with -o.
 void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const std::string& Advice);
 
+// Raises TError when the new file Output that -o names would be written over the ROM.
+void RefuseOutputOverROM(const std::string& Output, const std::string& ROM);
+
+// Raises TUsageError unless the changed ROM has one place to go: a new file (-o) or the ROM
+// itself (--in-place). Command names the command in the message.
+void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace);
+
 // Raises TError when Path exists already, unless Replace; Advice says how to replace it.
 void RefuseExisting(const TNamedFile& Output, bool Replace, const std::string& Advice);
 

@@ -3,11 +3,17 @@
 
 #include "BackupLock.h"
 #include "BackupPath.h"
+#include "CRC32.h"
 #include "CDLReading.h"
+#include "CorruptionHistory.h"
 #include "CorruptionStep.h"
 #include "HexOffsetText.h"
 #include "ROMFacts.h"
 #include "RangeReport.h"
+#include "Recipe.h"
+#include "RecipeMessages.h"
+#include "RecipeWriter.h"
+#include "SessionJournal.h"
 #include "StepText.h"
 #include "TestFiles.h"
 
@@ -169,7 +175,7 @@ TEST_F(CLITest, VersionHelpAndUsageErrors)
 
   const TRun Help = Run({"--help"});
   EXPECT_EQ(Help.Status, 0);
-  for (const char* Command : {"ranges", "report", "corrupt", "info"})
+  for (const char* Command : {"ranges", "report", "corrupt", "apply", "info"})
     EXPECT_NE(Help.Out.find(Command), std::string::npos) << Command;
   const TRun CorruptHelp = Run({"corrupt", "--help"});
   EXPECT_EQ(CorruptHelp.Status, 0);
@@ -231,6 +237,9 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "10-1F", "--mode", "random", "--count", "0", "-o", "out{n}.nes"}, 2,
        "--count: Value 0 not in range 1 to 100000"},
       {{"--range", "10-1F", "--mode", "random", "--count", "2", "--in-place"}, 2, "--count requires --output"},
+      {{"--range", "10-1F", "--mode", "random", "--count", "2", "-o", "v{n}", "--recipe", "v.tavrox"}, 2,
+       "With --count, the file name given to --recipe must contain {n}, which becomes each variant's number, so "
+       "that every variant gets a file of its own: \"v.tavrox\" does not."},
       {{"--range", "10-1F", "--mode", "random"}, 2,
        "corrupt writes a new file with -o OUT or the ROM itself with --in-place: give one of them."},
       // File and data errors: the window's messages.
@@ -240,6 +249,13 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "The range must lie within the ROM, from 00000 to 0001F."},
       {{"--range", "10-1F", "--mode", "random", "-o", "game.nes"}, 1,
        "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "game.nes"}, 1,
+       "The recipe file \"game.nes\" is the ROM itself: choose another file for --recipe."},
+      {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "./out.nes"}, 1,
+       "The recipe file \"./out.nes\" is the output file itself: choose another file for --recipe."},
+      // The recipe is written first, and removed again when the ROM cannot be written.
+      {{"--range", "10-1F", "--mode", "random", "-o", "none/out.nes", "--recipe", "out.tavrox"}, 1,
+       "Cannot create file \"none/out.nes\". No such file or directory."},
       // Checked for every variant before any is written.
       {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "game{n}.nes", "--seed", "1"}, 1,
        "The output file \"game2.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
@@ -342,6 +358,111 @@ TEST_F(CLITest, CountWritesEachVariantWithTheNextSeed)
   EXPECT_EQ(ReadBytes(File("r2")), Applied(SmallROM, {.First = 8, .Last = 9}));
 }
 
+TEST_F(CLITest, RecipeOfCorruptIsTheCoresAndApplyMakesTheSameBytes)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  const TRun Done = Run({"corrupt", "game.nes", "--range", "2-1D", "--mode", "increase", "--value", "3", "--every",
+                         "5", "-o", "out.nes", "--recipe", "out.tavrox"});
+  ASSERT_EQ(Done.Status, 0) << Done.Err;
+  const TCorruptionStep Step = {.First = 2, .Last = 0x1D, .Stride = 5, .Mode = TCorruptionMode::Increase, .Value = 3};
+  EXPECT_EQ(ReadText(File("out.tavrox")), RecipeText(MakeRecipe(SmallROM, {&Step, 1})));
+
+  const TRun Replayed = Run({"apply", "out.tavrox", "game.nes", "-o", "again.nes"});
+  ASSERT_EQ(Replayed.Status, 0) << Replayed.Err;
+  EXPECT_EQ(ReadBytes(File("again.nes")), ReadBytes(File("out.nes")));
+
+  // A batch writes one recipe per variant, each with the variant's seed.
+  const TRun Batch = Run({"corrupt", "game.nes", "--range", "0-1F", "--mode", "random", "--seed", "A", "--count", "2",
+                          "-o", "v{n}.nes", "--recipe", "v{n}.tavrox"});
+  ASSERT_EQ(Batch.Status, 0) << Batch.Err;
+  for (const std::uint64_t Seed : {0xA, 0xB}) {
+    const TCorruptionStep Variant = {.Last = 0x1F, .Seed = Seed, .Mode = TCorruptionMode::Random};
+    const std::string Number = std::to_string(Seed - 9);
+    EXPECT_EQ(ReadText(File("v" + Number + ".tavrox")), RecipeText(MakeRecipe(SmallROM, {&Variant, 1}))) << Seed;
+    EXPECT_EQ(ReadBytes(File("v" + Number + ".nes")), Applied(SmallROM, Variant)) << Seed;
+  }
+}
+
+// --- apply ------------------------------------------------------------------------------------
+
+// A history as the window makes one: steps in every mode, one of them switched off, one undone.
+TCorruptionHistory WindowHistory(const TBytes& Base)
+{
+  TCorruptionHistory History(Base);
+  History.Apply({.First = 0x20, .Last = 0x2FF, .Seed = 0x0123456789ABCDEF, .Mode = TCorruptionMode::Random});
+  History.Apply({.First = 0x10, .Last = 0x4010, .Stride = 3, .Mode = TCorruptionMode::Increase, .Value = 0x81});
+  History.Apply({.First = 0x100, .Last = 0x1FF, .Mode = TCorruptionMode::Replace, .Value = 0xEA});
+  History.Apply({.First = 0x180, .Last = 0x6000, .Seed = 7, .Stride = 2, .Mode = TCorruptionMode::Random});
+  History.Apply({.First = 0x11, .Last = 0x11, .Mode = TCorruptionMode::Decrease, .Value = 1});
+  History.SetOn(2, false);
+  History.Undo();
+  return History;
+}
+
+TEST_F(CLITest, ApplyGivesTheBytesOfTheHistoryItsRecipeWasSavedFrom)
+{
+  const TCorruptionHistory History = WindowHistory(INESROM());
+  WriteBytes(File("game.nes"), History.Base());
+  WriteRecipeFile(File("game.tavrox"), MakeRecipe(History.Base(), History.StepsInEffect()));
+
+  const TRun Copy = Run({"apply", "game.tavrox", "game.nes", "-o", "out.nes"});
+  ASSERT_EQ(Copy.Status, 0) << Copy.Err;
+  EXPECT_EQ(Copy.Out, "");
+  EXPECT_EQ(ReadBytes(File("out.nes")), History.Image());
+  EXPECT_EQ(ReadBytes(File("game.nes")), History.Base());
+
+  const TRun InPlace = Run({"apply", "game.tavrox", "game.nes", "--in-place", "--no-backup"});
+  ASSERT_EQ(InPlace.Status, 0) << InPlace.Err;
+  EXPECT_EQ(ReadBytes(File("game.nes")), History.Image());
+}
+
+TEST_F(CLITest, ApplyRefusesWithoutChangingAnything)
+{
+  const TCorruptionHistory History = WindowHistory(INESROM());
+  WriteBytes(File("game.nes"), History.Base());
+  WriteBytes(File("small.nes"), SmallROM);
+  const TRecipe Recipe = MakeRecipe(History.Base(), History.StepsInEffect());
+  WriteRecipeFile(File("game.tavrox"), Recipe);
+  WriteBytes(File("future.tavrox"), {'t', 'a', 'v', 'r', 'o', 'x', '-', 'r', 'e', 'c', 'i', 'p', 'e', ' ', '2', '\n'});
+  TBytes Other = History.Base();
+  Other[0x20] ^= 1;
+  WriteBytes(File("other.nes"), Other);
+
+  const std::string OtherROM =
+      OtherROMQuestion(Recipe.ROM, IdentityOf(Other)); // the window's question, told as a refusal
+  const std::vector<TRefusal> Refusals = {
+      {{"game.tavrox", "other.nes", "-o", "out.nes"}, 1,
+       OtherROM.substr(0, OtherROM.find("the open ROM")) + "the ROM has size " + std::to_string(Other.size()) +
+           ", CRC-32 " + CRC32Text(IdentityOf(Other).CRC) + ". Use --force to apply it anyway."},
+      {{"game.tavrox", "small.nes", "-o", "out.nes", "--force"}, 1,
+       WithFullStop(MessageOf<TError>([&] { CheckRecipeFits(Recipe, std::int64_t(SmallROM.size())); }))},
+      {{"future.tavrox", "game.nes", "-o", "out.nes"}, 1, RecipeVersionMessage(1, 2)},
+      {{"none.tavrox", "game.nes", "-o", "out.nes"}, 1, "Cannot open file \"none.tavrox\". No such file or directory."},
+      {{"game.tavrox", "game.nes", "-o", "game.nes"}, 1,
+       "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      {{"game.tavrox", "game.nes", "-o", "game.tavrox"}, 1,
+       "The output file \"game.tavrox\" is the recipe itself: choose another file with -o."},
+      {{"game.tavrox", "game.nes"}, 2,
+       "apply writes a new file with -o OUT or the ROM itself with --in-place: give one of them."},
+  };
+  const auto Before = Contents();
+  for (const TRefusal& Refusal : Refusals) {
+    std::vector<std::string> Arguments = {"apply"};
+    Arguments.insert(Arguments.end(), Refusal.Arguments.begin(), Refusal.Arguments.end());
+    const TRun Refused = Run(Arguments);
+    const std::string Case = ::testing::PrintToString(Refusal.Arguments);
+    EXPECT_EQ(Refused.Status, Refusal.Status) << Case;
+    EXPECT_EQ(Refused.Err, Refusal.Message + "\n") << Case;
+    EXPECT_EQ(Contents(), Before) << Case;
+  }
+
+  const TRun Forced = Run({"apply", "game.tavrox", "other.nes", "-o", "out.nes", "--force"});
+  ASSERT_EQ(Forced.Status, 0) << Forced.Err;
+  TBytes Expected = Other;
+  ApplyRecipe(Recipe, Expected);
+  EXPECT_EQ(ReadBytes(File("out.nes")), Expected);
+}
+
 // --- corrupt --in-place: the window's backup ------------------------------------------------
 
 class CLIInPlaceTest : public CLITest {
@@ -381,6 +502,25 @@ TEST_F(CLIInPlaceTest, MakesTheWindowsBackupBesideTheProgramAndKeepsIt)
   EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
   EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
   EXPECT_FALSE(fs::exists(BackupPath + ".lock"));
+  // With the journal beside it, the window offers to resume this session.
+  const TCorruptionStep Step = {.First = 4, .Last = 7};
+  EXPECT_EQ(ReadText(JournalPathFor(BackupPath)), RecipeText(MakeRecipe(SmallROM, {&Step, 1})));
+}
+
+TEST_F(CLIInPlaceTest, AnotherRunResumesTheSessionSoTheBackupStaysTheCleanROM)
+{
+  WriteBytes(ROMPath, SmallROM);
+  ASSERT_EQ(Corrupt().Status, 0);
+  const TRun Again =
+      Run({"corrupt", ROMName, "--range", "10-1F", "--mode", "random", "--seed", "5", "--in-place"});
+  ASSERT_EQ(Again.Status, 0) << Again.Err;
+  EXPECT_EQ(Again.Err, "");
+  const std::vector<TCorruptionStep> Steps = {{.First = 4, .Last = 7},
+                                              {.First = 0x10, .Last = 0x1F, .Seed = 5, .Mode = TCorruptionMode::Random}};
+  EXPECT_EQ(ReadBytes(ROMPath), Applied(Applied(SmallROM, Steps[0]), Steps[1]));
+  EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
+  // The journal the window resumes from: both steps, from the clean ROM.
+  EXPECT_EQ(ReadText(JournalPathFor(BackupPath)), RecipeText(MakeRecipe(SmallROM, Steps)));
 }
 
 TEST_F(CLIInPlaceTest, KeepsAsideABackupItDidNotMake)
@@ -402,12 +542,13 @@ TEST_F(CLIInPlaceTest, RefusesAROMWhoseBackupIsClaimed)
 {
   WriteBytes(ROMPath, SmallROM);
   const TBackupLock Window(BackupPath, ROMPath);
-  const TRun Refused = Corrupt();
+  const TRun Refused = Corrupt({"--recipe", "step.tavrox"});
   EXPECT_EQ(Refused.Status, 1);
   EXPECT_EQ(Refused.Err, "\"" + ROMName + "\" is already open in another Tavrox window. Close it there first; nothing "
                                           "has been changed.\n");
   EXPECT_EQ(ReadBytes(ROMPath), SmallROM);
   EXPECT_FALSE(fs::exists(BackupPath));
+  EXPECT_FALSE(fs::exists(File("step.tavrox"))); // written first, removed again
 }
 
 TEST_F(CLIInPlaceTest, NoBackupWritesTheROMAlone)
