@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "InPlaceChange.h"
 #include "OutputFiles.h"
+#include "ProgramBackup.h"
 #include "ROMFile.h"
 #include "Recipe.h"
 #include "WholeFile.h"
@@ -44,7 +45,7 @@ std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe)
 
 void WriteCopy(const TApplyOptions& Options, const TRecipe& Recipe, TROMImage Image)
 {
-  RefuseOutputOverROM(Options.Output, Options.ROM);
+  RefuseOutputOverROM(Options.Output, Options.ROM, WindowBackupPath(Options.ROM));
   RefuseWritingOver({Options.Output, "output file"}, {Options.Recipe, "the recipe itself"},
                     "choose another file with -o");
   ApplyRecipe(Recipe, Image);

@@ -10,6 +10,7 @@
 #include "ROMFile.h"
 #include "RandomStream.h"
 #include "Recipe.h"
+#include "RecipeWriter.h"
 #include "StepArguments.h"
 #include "StepText.h"
 #include "WholeFile.h"
@@ -80,32 +81,31 @@ TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
   return {Named(Options.OutputOption, Options.Output), Named(Options.RecipeOption, Options.Recipe)};
 }
 
-// Refuses, before anything is written, a result that would be written over an input, or a
-// recipe over the result it describes.
-void CheckResultFiles(const TResultFiles& Files, const std::string& ROM)
+// Refuses, before anything is written, a result that would be written over the ROM or its
+// backup (at BackupPath), or a recipe over the result it describes.
+void CheckResultFiles(const TResultFiles& Files, const std::string& ROM, const std::string& BackupPath)
 {
   if (Files.Image)
-    RefuseOutputOverROM(*Files.Image, ROM);
+    RefuseOutputOverROM(*Files.Image, ROM, BackupPath);
   if (!Files.Recipe)
     return;
   const TNamedFile Recipe{*Files.Recipe, "recipe file"};
   const std::string Advice = "choose another file for --recipe";
   RefuseWritingOver(Recipe, {ROM, "the ROM itself"}, Advice);
+  RefuseWritingOver(Recipe, {BackupPath, "the backup of the ROM"}, Advice);
   if (Files.Image)
     RefuseWritingOver(Recipe, {*Files.Image, "the output file itself"}, Advice);
-  else
-    RefuseWritingOver(Recipe, {WindowBackupPath(ROM), "the backup of the ROM"}, Advice);
 }
 
-// Writes the recipe of Step on Base, then the changed ROM by WriteImage; when that fails, a
-// recipe file this made is removed again.
-void WriteResult(const TResultFiles& Files, const TROMImage& Base, const TCorruptionStep& Step,
+// Writes the recipe of Step on the ROM of identity ROM, then the changed ROM by WriteImage;
+// when that fails, a recipe file this made is removed again.
+void WriteResult(const TResultFiles& Files, const TROMIdentity& ROM, const TCorruptionStep& Step,
                  const std::function<void()>& WriteImage)
 {
   TNewFiles Made;
   if (Files.Recipe) {
     Made.Writing(*Files.Recipe);
-    WriteRecipeFile(*Files.Recipe, MakeRecipe(Base, {&Step, 1}));
+    WriteRecipeFile(*Files.Recipe, TRecipe{ROM, {{Step, WrittenStepLine(0)}}});
   }
   WriteImage();
   Made.Keep();
@@ -114,8 +114,8 @@ void WriteResult(const TResultFiles& Files, const TROMImage& Base, const TCorrup
 void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
   const TResultFiles Files = ResultFiles(Options, 1);
-  CheckResultFiles(Files, Options.ROM);
-  WriteResult(Files, Image, Step, [&] {
+  CheckResultFiles(Files, Options.ROM, WindowBackupPath(Options.ROM));
+  WriteResult(Files, IdentityOf(Image), Step, [&] {
     if (!Files.Image) {
       ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.NoBackup);
       return;
@@ -138,11 +138,13 @@ TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 // a batch that stops part-way has said which files it wrote.
 void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
+  const std::string BackupPath = WindowBackupPath(Options.ROM);
   std::vector<TResultFiles> Variants;
   for (int Number = 1; Number <= Options.Count; ++Number) {
     Variants.push_back(ResultFiles(Options, Number));
-    CheckResultFiles(Variants.back(), Options.ROM);
+    CheckResultFiles(Variants.back(), Options.ROM, BackupPath);
   }
+  const TROMIdentity ROM = IdentityOf(Image);
   TROMImage Variant = Image;
   const auto RangeBegin = Image.begin() + Step.First;
   const auto RangeEnd = Image.begin() + Step.Last + 1;
@@ -150,7 +152,7 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
   for (int Number = 1; Number <= Options.Count; ++Number) {
     const TResultFiles& Files = Variants[static_cast<std::size_t>(Number - 1)];
     const TCorruptionStep Made = VariantStep(Step, Number);
-    WriteResult(Files, Image, Made, [&] {
+    WriteResult(Files, ROM, Made, [&] {
       // Only the range differs from the ROM: it is all that needs to be made again.
       std::copy(RangeBegin, RangeEnd, Variant.begin() + Step.First);
       ApplyStep(Made, Variant);

@@ -14,10 +14,11 @@ void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const 
     throw TError("The " + Output.Role + " \"" + Output.Path + "\" is " + Input.Role + ": " + Advice);
 }
 
-void RefuseOutputOverROM(const std::string& Output, const std::string& ROM)
+void RefuseOutputOverROM(const std::string& Output, const std::string& ROM, const std::string& BackupPath)
 {
-  RefuseWritingOver({Output, "output file"}, {ROM, "the ROM itself"},
-                    "-o writes a new file; use --in-place to write over the ROM");
+  const TNamedFile NewFile{Output, "output file"};
+  RefuseWritingOver(NewFile, {ROM, "the ROM itself"}, "-o writes a new file; use --in-place to write over the ROM");
+  RefuseWritingOver(NewFile, {BackupPath, "the backup of the ROM"}, "choose another file with -o");
 }
 
 void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace)

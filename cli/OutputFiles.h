@@ -16,8 +16,9 @@ struct TNamedFile {
 // The report file "game.nes" is the ROM itself: choose another file with -o.
 void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const std::string& Advice);
 
-// Raises TError when the new file Output that -o names would be written over the ROM.
-void RefuseOutputOverROM(const std::string& Output, const std::string& ROM);
+// Raises TError when the new file Output that -o names would be written over the ROM or over
+// its backup (at BackupPath), the one copy of the clean ROM.
+void RefuseOutputOverROM(const std::string& Output, const std::string& ROM, const std::string& BackupPath);
 
 // Raises TUsageError unless the changed ROM has one place to go: a new file (-o) or the ROM
 // itself (--in-place). Command names the command in the message.

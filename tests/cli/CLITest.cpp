@@ -27,6 +27,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 extern char** environ;
@@ -149,6 +150,12 @@ const TBytes Log24K = [] {
   return Log;
 }();
 
+// Where the window, and tavrox-cli beside it, keep the backup of the ROM at ROMPath.
+std::string WindowBackupOf(const std::string& ROMPath)
+{
+  return BackupPathFor(BackupFolderFor(fs::path(TAVROX_CLI).parent_path().string()), ROMPath);
+}
+
 class CLITest : public ::testing::Test {
 protected:
   TTempFolder Folder;
@@ -210,6 +217,7 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
 {
   WriteBytes(File("game.nes"), SmallROM);
   fs::create_symlink("game.nes", Folder.Path() / "game2.nes");
+  const std::string BackupPath = WindowBackupOf(File("game.nes"));
   const std::vector<TRefusal> Refusals = {
       // Usage: the window's words for a malformed number; its order, the end offset first.
       {{"--range", "G-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, "'$G' is not a valid integer value."},
@@ -249,6 +257,8 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "The range must lie within the ROM, from 00000 to 0001F."},
       {{"--range", "10-1F", "--mode", "random", "-o", "game.nes"}, 1,
        "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      {{"--range", "10-1F", "--mode", "random", "-o", BackupPath}, 1,
+       "The output file \"" + BackupPath + "\" is the backup of the ROM: choose another file with -o."},
       {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "game.nes"}, 1,
        "The recipe file \"game.nes\" is the ROM itself: choose another file for --recipe."},
       {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "./out.nes"}, 1,
@@ -470,8 +480,7 @@ protected:
   // A name of this test run's own, as the backup folder is shared with every other test.
   const std::string ROMName = "cli-in-place-" + std::to_string(::getpid()) + ".nes";
   const std::string ROMPath = File(ROMName);
-  const std::string BackupPath =
-      BackupPathFor(BackupFolderFor(fs::path(TAVROX_CLI).parent_path().string()), ROMPath);
+  const std::string BackupPath = WindowBackupOf(ROMPath);
 
   ~CLIInPlaceTest() override
   {
@@ -650,8 +659,7 @@ TEST_F(CLITest, ReportNeverWritesOverItsInputs)
   WriteBytes(File(ROMName), INESROM());
   WriteBytes(File("game.cdl"), Log24K);
   fs::create_symlink(ROMName, Folder.Path() / "link.nes");
-  const std::string BackupPath =
-      BackupPathFor(BackupFolderFor(fs::path(TAVROX_CLI).parent_path().string()), File(ROMName));
+  const std::string BackupPath = WindowBackupOf(File(ROMName));
   const std::string Advice = ": choose another file with -o.\n";
   const std::vector<std::pair<std::string, std::string>> Refused = {
       {"link.nes", "The report file \"link.nes\" is the ROM itself" + Advice},
@@ -659,6 +667,8 @@ TEST_F(CLITest, ReportNeverWritesOverItsInputs)
       {BackupPath, "The report file \"" + BackupPath + "\" is the backup of the ROM" + Advice},
   };
   WriteBytes(BackupPath, INESROM());
+  const std::unique_ptr<const std::string, void (*)(const std::string*)> RemoveBackup(
+      &BackupPath, [](const std::string* Path) { fs::remove(*Path); });
   const auto Before = Contents();
   for (const auto& [Output, Message] : Refused) {
     const TRun Refusal = Run({"report", ROMName, "game.cdl", "-o", Output, "--force"});
@@ -667,7 +677,6 @@ TEST_F(CLITest, ReportNeverWritesOverItsInputs)
   }
   EXPECT_EQ(Contents(), Before);
   EXPECT_EQ(ReadBytes(BackupPath), INESROM());
-  fs::remove(BackupPath);
 }
 
 TEST_F(CLITest, InfoPrintsTheROMsFactsWithTheLogsSummary)
