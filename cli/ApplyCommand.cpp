@@ -45,7 +45,8 @@ std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe)
 
 void WriteCopy(const TApplyOptions& Options, const TRecipe& Recipe, TROMImage Image)
 {
-  RefuseOutputOverROM(Options.Output, Options.ROM, WindowBackupPath(Options.ROM));
+  RefuseOutputOverROM(Options.Output, {Options.ROM, "the ROM itself"},
+                      {WindowBackupPath(Options.ROM), "the backup of the ROM"});
   RefuseWritingOver({Options.Output, "output file"}, {Options.Recipe, "the recipe itself"},
                     "choose another file with -o");
   ApplyRecipe(Recipe, Image);

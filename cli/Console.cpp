@@ -16,6 +16,12 @@ void PrintText(std::string_view Text)
   std::fwrite(Text.data(), 1, Text.size(), stdout);
 }
 
+void TellProgress(std::string_view Line)
+{
+  PrintLine(Line);
+  std::fflush(stdout);
+}
+
 void Tell(const std::string& Message)
 {
   const std::string Shown = WithFullStop(Message) + '\n';

@@ -10,6 +10,8 @@
 void PrintLine(std::string_view Line);
 // Text as it is, on standard output.
 void PrintText(std::string_view Text);
+// Line on standard output at once, for whoever reads it as a batch goes on.
+void TellProgress(std::string_view Line);
 // Message, as the window's error display shows it, on a line of standard error.
 void Tell(const std::string& Message);
 

@@ -13,6 +13,7 @@
 #include "RecipeWriter.h"
 #include "StepArguments.h"
 #include "StepText.h"
+#include "StopSignals.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
@@ -81,18 +82,29 @@ TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
   return {Named(Options.OutputOption, Options.Output), Named(Options.RecipeOption, Options.Recipe)};
 }
 
+// The files no result may be written over.
+struct TKeptInputs {
+  TKeptFile ROM;
+  TKeptFile Backup;
+};
+
+TKeptInputs KeptInputs(const std::string& ROM)
+{
+  return {{ROM, "the ROM itself"}, {WindowBackupPath(ROM), "the backup of the ROM"}};
+}
+
 // Refuses, before anything is written, a result that would be written over the ROM or its
-// backup (at BackupPath), or a recipe over the result it describes.
-void CheckResultFiles(const TResultFiles& Files, const std::string& ROM, const std::string& BackupPath)
+// backup, or a recipe over the result it describes.
+void CheckResultFiles(const TResultFiles& Files, const TKeptInputs& Kept)
 {
   if (Files.Image)
-    RefuseOutputOverROM(*Files.Image, ROM, BackupPath);
+    RefuseOutputOverROM(*Files.Image, Kept.ROM, Kept.Backup);
   if (!Files.Recipe)
     return;
   const TNamedFile Recipe{*Files.Recipe, "recipe file"};
   const std::string Advice = "choose another file for --recipe";
-  RefuseWritingOver(Recipe, {ROM, "the ROM itself"}, Advice);
-  RefuseWritingOver(Recipe, {BackupPath, "the backup of the ROM"}, Advice);
+  RefuseWritingOver(Recipe, Kept.ROM, Advice);
+  RefuseWritingOver(Recipe, Kept.Backup, Advice);
   if (Files.Image)
     RefuseWritingOver(Recipe, {*Files.Image, "the output file itself"}, Advice);
 }
@@ -114,7 +126,7 @@ void WriteResult(const TResultFiles& Files, const TROMIdentity& ROM, const TCorr
 void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
   const TResultFiles Files = ResultFiles(Options, 1);
-  CheckResultFiles(Files, Options.ROM, WindowBackupPath(Options.ROM));
+  CheckResultFiles(Files, KeptInputs(Options.ROM));
   WriteResult(Files, IdentityOf(Image), Step, [&] {
     if (!Files.Image) {
       ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.NoBackup);
@@ -135,21 +147,22 @@ TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 }
 
 // One file per variant, each told on a line of its own with its seed as it is written, so that
-// a batch that stops part-way has said which files it wrote.
+// a batch that stops part-way has said which files it wrote. A stop signal ends the batch
+// between two variants.
 void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
-  const std::string BackupPath = WindowBackupPath(Options.ROM);
+  const TKeptInputs Kept = KeptInputs(Options.ROM);
   std::vector<TResultFiles> Variants;
   for (int Number = 1; Number <= Options.Count; ++Number) {
     Variants.push_back(ResultFiles(Options, Number));
-    CheckResultFiles(Variants.back(), Options.ROM, BackupPath);
+    CheckResultFiles(Variants.back(), Kept);
   }
   const TROMIdentity ROM = IdentityOf(Image);
   TROMImage Variant = Image;
   const auto RangeBegin = Image.begin() + Step.First;
   const auto RangeEnd = Image.begin() + Step.Last + 1;
   TBatchProgress Progress(Options.Count);
-  for (int Number = 1; Number <= Options.Count; ++Number) {
+  for (int Number = 1; Number <= Options.Count && !StopAsked(); ++Number) {
     const TResultFiles& Files = Variants[static_cast<std::size_t>(Number - 1)];
     const TCorruptionStep Made = VariantStep(Step, Number);
     WriteResult(Files, ROM, Made, [&] {
@@ -158,7 +171,7 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
       ApplyStep(Made, Variant);
       WriteWholeFile(*Files.Image, Variant);
     });
-    PrintLine(Made.Mode == TCorruptionMode::Random ? *Files.Image + " " + SeedText(Made.Seed) : *Files.Image);
+    TellProgress(Made.Mode == TCorruptionMode::Random ? *Files.Image + " " + SeedText(Made.Seed) : *Files.Image);
     Progress.Done(Number);
   }
 }

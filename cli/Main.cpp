@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "StopSignals.h"
 #include "UsageError.h"
 
 #include <CLI/CLI.hpp>
@@ -33,9 +34,11 @@ int main(int argc, char** argv)
   AddCorruptCommand(Tool);
   AddApplyCommand(Tool);
   AddInfoCommand(Tool);
+  DeferStopSignals();
   try {
     Tool.parse(argc, argv);
     FinishStandardOutput();
+    StopIfAsked();
   } catch (const CLI::ParseError& Error) {
     // --help and --version end here too, with CLI11's exit code 0.
     return Tool.exit(Error) == Done ? Done : UsageFault;

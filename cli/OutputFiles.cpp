@@ -1,24 +1,48 @@
 #include "OutputFiles.h"
 
 #include "Errors.h"
-#include "FileNames.h"
 #include "UsageError.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
-void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const std::string& Advice)
+namespace {
+
+// The path in full, without "." and ".." parts, as the file may not be there to resolve it.
+fs::path FullNameOf(const std::string& Path)
 {
-  if (SameFile(Output.Path, Input.Path))
-    throw TError("The " + Output.Role + " \"" + Output.Path + "\" is " + Input.Role + ": " + Advice);
+  return fs::absolute(Path).lexically_normal();
 }
 
-void RefuseOutputOverROM(const std::string& Output, const std::string& ROM, const std::string& BackupPath)
+} // namespace
+
+TKeptFile::TKeptFile(const std::string& Path, std::string Role) : FullName(FullNameOf(Path)), RoleText(std::move(Role))
+{
+  struct stat Info {};
+  if (::stat(Path.c_str(), &Info) == 0)
+    Identity = TIdentity{Info.st_dev, Info.st_ino};
+}
+
+bool TKeptFile::IsNamedBy(const std::string& Path) const
+{
+  struct stat Info {};
+  if (Identity && ::stat(Path.c_str(), &Info) == 0)
+    return Info.st_dev == Identity->Device && Info.st_ino == Identity->Inode;
+  return FullNameOf(Path) == FullName;
+}
+
+void RefuseWritingOver(const TNamedFile& Output, const TKeptFile& Kept, const std::string& Advice)
+{
+  if (Kept.IsNamedBy(Output.Path))
+    throw TError("The " + Output.Role + " \"" + Output.Path + "\" is " + Kept.Role() + ": " + Advice);
+}
+
+void RefuseOutputOverROM(const std::string& Output, const TKeptFile& ROM, const TKeptFile& Backup)
 {
   const TNamedFile NewFile{Output, "output file"};
-  RefuseWritingOver(NewFile, {ROM, "the ROM itself"}, "-o writes a new file; use --in-place to write over the ROM");
-  RefuseWritingOver(NewFile, {BackupPath, "the backup of the ROM"}, "choose another file with -o");
+  RefuseWritingOver(NewFile, ROM, "-o writes a new file; use --in-place to write over the ROM");
+  RefuseWritingOver(NewFile, Backup, "choose another file with -o");
 }
 
 void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace)

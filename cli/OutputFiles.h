@@ -1,24 +1,49 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
-// A file a command reads or writes, with what it is to the command, to name it in messages:
-// "output file", "the ROM itself", "the backup of the ROM" and the like.
+// A file a command writes, with what it is to the command, to name it in messages: "output
+// file", "report file", "recipe file".
 struct TNamedFile {
   std::string Path;
   std::string Role;
 };
 
-// Raises TError when Output would be written over Input: the same file through links too, or
-// the same name while neither exists yet. The message names both and gives Advice:
-// The report file "game.nes" is the ROM itself: choose another file with -o.
-void RefuseWritingOver(const TNamedFile& Output, const TNamedFile& Input, const std::string& Advice);
+// A file a command must not write over (an input, the ROM's backup), with what it is to the
+// command, to name it in messages: "the ROM itself", "the backup of the ROM". It is known by
+// its full name and, when it is there, by the file it is (device and inode), looked at once:
+// a path names it through symbolic and hard links and "." alike, and a batch checks each of
+// its many outputs with one look at the output.
+class TKeptFile {
+public:
+  TKeptFile(const std::string& Path, std::string Role);
+
+  bool IsNamedBy(const std::string& Path) const;
+  const std::string& Role() const { return RoleText; }
+
+private:
+  struct TIdentity {
+    dev_t Device;
+    ino_t Inode;
+  };
+
+  std::filesystem::path FullName;
+  std::optional<TIdentity> Identity;
+  std::string RoleText;
+};
+
+// Raises TError when Output would be written over Kept. The message names both and gives
+// Advice: The report file "game.nes" is the ROM itself: choose another file with -o.
+void RefuseWritingOver(const TNamedFile& Output, const TKeptFile& Kept, const std::string& Advice);
 
 // Raises TError when the new file Output that -o names would be written over the ROM or over
-// its backup (at BackupPath), the one copy of the clean ROM.
-void RefuseOutputOverROM(const std::string& Output, const std::string& ROM, const std::string& BackupPath);
+// its backup, the one copy of the clean ROM.
+void RefuseOutputOverROM(const std::string& Output, const TKeptFile& ROM, const TKeptFile& Backup);
 
 // Raises TUsageError unless the changed ROM has one place to go: a new file (-o) or the ROM
 // itself (--in-place). Command names the command in the message.

@@ -25,7 +25,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -471,6 +473,59 @@ TEST_F(CLITest, ApplyRefusesWithoutChangingAnything)
   TBytes Expected = Other;
   ApplyRecipe(Recipe, Expected);
   EXPECT_EQ(ReadBytes(File("out.nes")), Expected);
+}
+
+// Starts a batch, sends SIGTERM once it has told its first file, and gives how it ended and what
+// it printed.
+std::pair<int, std::string> StopBatchAfterItsFirstFile(const fs::path& Folder)
+{
+  int Out[2];
+  if (::pipe2(Out, O_CLOEXEC) != 0)
+    throw std::runtime_error("cannot make a pipe");
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
+  std::vector<std::string> Arguments = {TAVROX_CLI, "corrupt", "game.nes", "--range", "0-1FFFF", "--mode", "random",
+                                        "--count", "10000", "-o", "v{n}.nes"};
+  std::vector<char*> Argv;
+  for (std::string& Argument : Arguments)
+    Argv.push_back(Argument.data());
+  Argv.push_back(nullptr);
+  pid_t Tool = 0;
+  const int SpawnError = posix_spawn(&Tool, TAVROX_CLI, &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  ::close(Out[1]);
+  if (SpawnError != 0)
+    throw std::runtime_error("cannot start " TAVROX_CLI);
+  // Each file is told as soon as it is written.
+  std::string Printed;
+  char Buffer[65536];
+  ssize_t Read = ::read(Out[0], Buffer, sizeof Buffer);
+  ::kill(Tool, SIGTERM);
+  for (; Read > 0; Read = ::read(Out[0], Buffer, sizeof Buffer))
+    Printed.append(Buffer, static_cast<std::size_t>(Read));
+  ::close(Out[0]);
+  int Status = 0;
+  ::waitpid(Tool, &Status, 0);
+  return {WIFSIGNALED(Status) ? WTERMSIG(Status) : -1, Printed};
+}
+
+TEST_F(CLITest, AStopSignalEndsABatchBetweenTwoFiles)
+{
+  WriteBytes(File("game.nes"), TBytes(0x20000, 0x5A));
+  const auto [Signal, Printed] = StopBatchAfterItsFirstFile(Folder.Path());
+  EXPECT_EQ(Signal, SIGTERM);
+  // Every file told is there, whole, and nothing else: no temporary file left half-written.
+  std::vector<std::string> Told;
+  for (const std::string& Line : Lines(Printed))
+    Told.push_back(Line.substr(0, Line.find(' ')));
+  Told.push_back("game.nes");
+  std::ranges::sort(Told);
+  EXPECT_GT(Told.size(), 1u);
+  EXPECT_EQ(FileNamesIn(Folder.Path()), Told);
+  for (const std::string& Name : Told)
+    EXPECT_EQ(fs::file_size(File(Name)), 0x20000u) << Name;
 }
 
 // --- corrupt --in-place: the window's backup ------------------------------------------------
