@@ -60,6 +60,8 @@ TStepArguments ReadStepArguments(const TStepOptionTexts& Texts)
   if (!ParseEvery(Texts.Every))
     throw TUsageError(EveryRefusal(Texts.Every));
   Arguments.Fields.Every = Texts.Every;
+  if (Texts.Seed && Texts.Mode != TCorruptionMode::Random)
+    throw TUsageError("--mode " + Texts.ModeWord + " takes no --seed: only random bytes come from a seed");
   if (Texts.Seed)
     Arguments.Seed = ReadSeed(*Texts.Seed);
   return Arguments;

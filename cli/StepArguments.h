@@ -27,7 +27,8 @@ struct TStepArguments {
 // Checks the texts as the window converts its fields (the end offset first, then the start,
 // then the value), so that a malformed number is told in the window's words, and raises
 // TUsageError for the first text the tool cannot take: a range without its two offsets, a
-// value missing or given where the mode takes none, an "every" out of range, a malformed seed.
+// value missing or given where the mode takes none, an "every" out of range, a seed given to
+// another mode than random or malformed.
 TStepArguments ReadStepArguments(const TStepOptionTexts& Texts);
 
 // The step for an image of ImageSize bytes, with Seed when it is random. A range that does not

@@ -235,6 +235,8 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "--mode increase needs --value XX, the byte in hexadecimal."},
       {{"--range", "10-1F", "--mode", "random", "--value", "01", "-o", "out.nes"}, 2,
        "--mode random takes no --value: its bytes come from the seed."},
+      {{"--range", "10-1F", "--mode", "replace", "--value", "01", "--seed", "1", "-o", "out.nes"}, 2,
+       "--mode replace takes no --seed: only random bytes come from a seed."},
       {{"--range", "10-1F", "--mode", "random", "--every", "0", "-o", "out.nes"}, 2,
        "\"Every\" takes a whole number of bytes from 1 to 65535, not \"0\"."},
       {{"--range", "10-1F", "--mode", "random", "--seed", "12345678901234567", "-o", "out.nes"}, 2,
