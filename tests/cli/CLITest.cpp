@@ -210,9 +210,9 @@ TEST_F(CLITest, OutputThatCannotBeWrittenIsAFailure)
 // --- corrupt --------------------------------------------------------------------------------
 
 struct TRefusal {
-  std::vector<std::string> Arguments; // after "corrupt game.nes"
+  std::vector<std::string> Arguments; // after the command, and for corrupt after its ROM
   int Status;
-  std::string Message; // the first line of standard error
+  std::string Message; // on standard error
 };
 
 TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
