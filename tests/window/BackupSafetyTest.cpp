@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace fs = std::filesystem;
 
@@ -224,6 +225,23 @@ TEST_F(BackupSafety, AnyNameTheFileSystemTakesCanBeSaved)
   Corrupt("10", "1F", 0);
   EXPECT_TRUE(Dialogs->Errors.isEmpty());
   EXPECT_EQ(ReadBytes(Long)[0x10], 0x00);
+}
+
+TEST_F(BackupSafety, SavingKeepsHardLinksAndAttributes)
+{
+  const std::string Link = Folder / "linked.nes";
+  fs::create_hard_link(ROM, Link);
+  const char Note[] = "mine";
+  const bool HasAttributes = ::setxattr(ROM.c_str(), "user.note", Note, 4, 0) == 0;
+  OpenROM(ROM);
+  Corrupt("10", "1F", 0);
+  EXPECT_EQ(ReadBytes(Link)[0x10], 0x00) << "the other link sees the save";
+  char Kept[8] = {};
+  if (HasAttributes) {
+    EXPECT_EQ(::getxattr(ROM.c_str(), "user.note", Kept, sizeof Kept), 4);
+    EXPECT_STREQ(Kept, "mine");
+  }
+  EXPECT_EQ(ReadBytes(Backup), Corrupted()) << "the backup is a copy, not a link";
 }
 
 TEST_F(BackupSafety, UnsavedChangesAreAskedAboutBeforeTheRestoreQuestion)
