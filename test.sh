@@ -14,5 +14,5 @@ tavrox_build build-asan -DTAVROX_SANITIZE=ON -DTAVROX_WITH_BENCH=OFF \
 ctest --test-dir "$TAVROX_ROOT/build-asan" --output-on-failure -j 2
 
 tavrox_build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DTAVROX_WITH_FUZZ=ON \
-  -DTAVROX_WITH_GUI=OFF -DTAVROX_WITH_TESTS=OFF -DTAVROX_WITH_BENCH=OFF
+  -DTAVROX_WITH_GUI=OFF -DTAVROX_WITH_CLI=OFF -DTAVROX_WITH_TESTS=OFF -DTAVROX_WITH_BENCH=OFF
 ctest --test-dir "$TAVROX_ROOT/build-fuzz" --output-on-failure -j 2
