@@ -9,6 +9,8 @@
 #include "SessionJournal.h"
 
 #include <QMenuBar>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -87,6 +89,21 @@ TEST_F(RecipeWindow, ASavedRecipeAppliedToTheCleanROMGivesTheSameBytes)
   EXPECT_EQ(Window->ROMSession().History().Count(), 4u) << "each step can be undone or switched off";
   EXPECT_TRUE(Dialogs->Questions.isEmpty()) << "made for this ROM: nothing to ask";
 }
+
+#ifdef TAVROX_CLI
+TEST_F(RecipeWindow, TheCommandLineMakesTheWindowsBytesFromItsRecipe)
+{
+  CorruptSeveralWays();
+  SaveRecipe(Recipe);
+  const std::string Clean = Folder / "clean.nes", Made = Folder / "made.nes";
+  WriteBytes(Clean, TestROM(ROMSize));
+  const QString Command = QString("\"%1\" apply \"%2\" \"%3\" -o \"%4\"")
+                              .arg(TAVROX_CLI, QString::fromStdString(Recipe), QString::fromStdString(Clean),
+                                   QString::fromStdString(Made));
+  ASSERT_EQ(std::system(Command.toLocal8Bit().constData()), 0) << Command.toStdString();
+  EXPECT_EQ(ReadBytes(Made), ReadBytes(ROM));
+}
+#endif
 
 TEST_F(RecipeWindow, ARecipeForAnotherROMIsAskedAbout)
 {
