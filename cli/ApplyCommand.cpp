@@ -20,11 +20,8 @@ namespace {
 struct TApplyOptions {
   std::string Recipe;
   std::string ROM;
-  std::string Output;
-  bool InPlace = false;
-  bool NoBackup = false;
+  TDestination Destination;
   bool Force = false;
-  CLI::Option* OutputOption = nullptr;
 };
 
 // The window's question (OtherROMQuestion), told as the reason for refusing.
@@ -45,24 +42,24 @@ std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe)
 
 void WriteCopy(const TApplyOptions& Options, const TRecipe& Recipe, TROMImage Image)
 {
-  RefuseOutputOverROM(Options.Output, {Options.ROM, "the ROM itself"},
+  RefuseOutputOverROM(Options.Destination.Output, {Options.ROM, "the ROM itself"},
                       {WindowBackupPath(Options.ROM), "the backup of the ROM"});
-  RefuseWritingOver({Options.Output, "output file"}, {Options.Recipe, "the recipe itself"},
+  RefuseWritingOver({Options.Destination.Output, "output file"}, {Options.Recipe, "the recipe itself"},
                     "choose another file with -o");
   ApplyRecipe(Recipe, Image);
-  WriteWholeFile(Options.Output, Image);
+  WriteWholeFile(Options.Destination.Output, Image);
 }
 
 void Apply(const TApplyOptions& Options)
 {
-  RequireOneDestination("apply", Options.OutputOption->count() > 0, Options.InPlace);
+  RequireOneDestination("apply", Options.Destination.OutputOption->count() > 0, Options.Destination.InPlace);
   const TRecipe Recipe = ReadRecipeFile(Options.Recipe);
   const TROMImage Image = LoadROMImage(Options.ROM);
   if (!Options.Force && !IsMadeFor(Recipe, Image))
     throw TError(OtherROMRefusal(Recipe.ROM, IdentityOf(Image)));
   CheckRecipeFits(Recipe, static_cast<std::int64_t>(Image.size()));
-  if (Options.InPlace)
-    ChangeInPlace(Options.ROM, Image, StepsOf(Recipe), !Options.NoBackup);
+  if (Options.Destination.InPlace)
+    ChangeInPlace(Options.ROM, Image, StepsOf(Recipe), !Options.Destination.NoBackup);
   else
     WriteCopy(Options, Recipe, Image);
 }
@@ -77,14 +74,7 @@ void AddApplyCommand(CLI::App& Tool)
                "new file (-o) or over the ROM (--in-place).");
   Command->add_option("RECIPE", Options->Recipe, "The recipe (.tavrox).")->required();
   Command->add_option("ROM", Options->ROM, "The ROM (.nes) to apply it to.")->required();
-  Options->OutputOption =
-      Command->add_option("-o,--output", Options->Output, "Write the result to this new file; ROM is not touched.")
-          ->type_name("OUT");
-  CLI::Option* const InPlace =
-      Command->add_flag("--in-place", Options->InPlace,
-                        "Write the result over ROM, after making the backup of it that the window makes.");
-  InPlace->excludes(Options->OutputOption);
-  Command->add_flag("--no-backup", Options->NoBackup, "With --in-place: make no backup.")->needs(InPlace);
+  AddDestinationOptions(*Command, Options->Destination);
   Command->add_flag("--force", Options->Force,
                     "Apply the recipe even to a ROM whose size or CRC-32 differs from the one it was made for.");
   Command->callback([Options] { Apply(*Options); });

@@ -39,14 +39,11 @@ struct TCorruptOptions {
   std::string Value;
   std::string Every = "1";
   std::string Seed;
-  std::string Output;
   std::string Recipe;
-  bool InPlace = false;
-  bool NoBackup = false;
+  TDestination Destination;
   int Count = 1;
   CLI::Option* ValueOption = nullptr;
   CLI::Option* SeedOption = nullptr;
-  CLI::Option* OutputOption = nullptr;
   CLI::Option* CountOption = nullptr;
   CLI::Option* RecipeOption = nullptr;
 };
@@ -79,7 +76,8 @@ TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
       return std::nullopt;
     return Options.CountOption->count() > 0 ? VariantPath(Path, Number) : Path;
   };
-  return {Named(Options.OutputOption, Options.Output), Named(Options.RecipeOption, Options.Recipe)};
+  return {Named(Options.Destination.OutputOption, Options.Destination.Output),
+          Named(Options.RecipeOption, Options.Recipe)};
 }
 
 // The files no result may be written over.
@@ -129,7 +127,7 @@ void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCor
   CheckResultFiles(Files, KeptInputs(Options.ROM));
   WriteResult(Files, IdentityOf(Image), Step, [&] {
     if (!Files.Image) {
-      ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.NoBackup);
+      ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.Destination.NoBackup);
       return;
     }
     TROMImage Changed = Image;
@@ -179,10 +177,10 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
 void Corrupt(const TCorruptOptions& Options)
 {
   const TStepArguments Arguments = ReadArguments(Options);
-  RequireOneDestination("corrupt", Options.OutputOption->count() > 0, Options.InPlace);
+  RequireOneDestination("corrupt", Options.Destination.OutputOption->count() > 0, Options.Destination.InPlace);
   const bool Batch = Options.CountOption->count() > 0;
   if (Batch) {
-    RequireVariantMark(Options.Output, "-o");
+    RequireVariantMark(Options.Destination.Output, "-o");
     if (Options.RecipeOption->count() > 0)
       RequireVariantMark(Options.Recipe, "--recipe");
   }
@@ -228,14 +226,7 @@ void AddCorruptCommand(CLI::App& Tool)
       "The seed of the random bytes, 1 to 16 hexadecimal digits; the same seed gives the same bytes. Without it "
       "the seed is drawn from the clock and printed.")
       ->type_name("S");
-  Options->OutputOption =
-      Command->add_option("-o,--output", Options->Output, "Write the result to this new file; ROM is not touched.")
-          ->type_name("OUT");
-  CLI::Option* const InPlace =
-      Command->add_flag("--in-place", Options->InPlace,
-                        "Write the result over ROM, after making the backup of it that the window makes.");
-  InPlace->excludes(Options->OutputOption);
-  Command->add_flag("--no-backup", Options->NoBackup, "With --in-place: make no backup.")->needs(InPlace);
+  AddDestinationOptions(*Command, Options->Destination);
   Options->CountOption =
       Command
           ->add_option("--count", Options->Count,
@@ -244,7 +235,7 @@ void AddCorruptCommand(CLI::App& Tool)
                        "each file and its seed.")
           ->type_name("K")
           ->check(CLI::Range(1, MaxVariants))
-          ->needs(Options->OutputOption);
+          ->needs(Options->Destination.OutputOption);
   Options->RecipeOption =
       Command
           ->add_option("--recipe", Options->Recipe,

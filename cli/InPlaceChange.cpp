@@ -47,3 +47,14 @@ void ChangeInPlace(const std::string& ROMPath, TROMImage Image, std::span<const 
     ApplyStep(Step, Image);
   SaveROMImage(ROMPath, Image);
 }
+
+void AddDestinationOptions(CLI::App& Command, TDestination& Destination)
+{
+  Destination.OutputOption =
+      Command.add_option("-o,--output", Destination.Output, "Write the result to this new file; ROM is not touched.")
+          ->type_name("OUT");
+  CLI::Option* const InPlace = Command.add_flag(
+      "--in-place", Destination.InPlace, "Write the result over ROM, after making the backup of it that the window makes.");
+  InPlace->excludes(Destination.OutputOption);
+  Command.add_flag("--no-backup", Destination.NoBackup, "With --in-place: make no backup.")->needs(InPlace);
+}

@@ -3,8 +3,22 @@
 #include "CorruptionStep.h"
 #include "ROMFile.h"
 
+#include <CLI/CLI.hpp>
+
 #include <span>
 #include <string>
+
+// Where corrupt and apply write their result: a new file (-o OUT), or over the ROM
+// (--in-place), with or without the window's backup (--no-backup).
+struct TDestination {
+  std::string Output;
+  bool InPlace = false;
+  bool NoBackup = false;
+  CLI::Option* OutputOption = nullptr;
+};
+
+// Adds -o, --in-place and --no-backup to the command, the two ways excluding each other.
+void AddDestinationOptions(CLI::App& Command, TDestination& Destination);
 
 // Applies Steps to the ROM file at ROMPath, whose bytes were read as Image, and writes the
 // result over it as the window saves.
