@@ -262,6 +262,25 @@ TEST_F(BackupSafety, UnsavedChangesAreAskedAboutBeforeTheRestoreQuestion)
   EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00);
 }
 
+TEST_F(BackupSafety, ASaveThatFailsAtExitKeepsTheWindowOpen)
+{
+  OpenROM(ROM);
+  Ui().mnuAutoSave->trigger();
+  Corrupt("10", "1F", 0);
+  fs::remove(ROM);
+  fs::create_directory(ROM); // nothing can be saved there now
+  Dialogs->Answers = {TConfirmAnswer::Yes, TConfirmAnswer::Yes}; // save, and overwrite what is there
+  Window->close();
+  EXPECT_TRUE(Window->isVisible()) << "the changes are still only in the window";
+  EXPECT_EQ(Dialogs->Errors, QStringList{QString::fromStdString("\"" + ROM + "\" is not a regular file.")});
+  EXPECT_EQ(ReadBytes(Backup), Corrupted());
+  fs::remove(ROM);
+  Dialogs->Answers = {TConfirmAnswer::Yes, TConfirmAnswer::Yes, TConfirmAnswer::No};
+  Window->close();
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00);
+}
+
 TEST_F(BackupSafety, UndoingBackToTheFileAsksNothing)
 {
   OpenROM(ROM);
