@@ -220,12 +220,12 @@ void TfrmTavroxMain::SessionChanged()
   ui->actUndo->setEnabled(Open && Session.History().CanUndo());
   ui->actUndo->setText(ui->actUndo->isEnabled() ? QStringLiteral("&Undo ") + Name(Session.History().Position() - 1)
                                                 : QStringLiteral("&Undo"));
-  ui->actSaveRecipe->setEnabled(Open && !Session.History().StepsInEffect().empty());
-  ui->actApplyRecipe->setEnabled(Open);
-  ui->actSaveCorruptedCopy->setEnabled(Open);
   ui->actRedo->setEnabled(Open && Session.History().CanRedo());
   ui->actRedo->setText(ui->actRedo->isEnabled() ? QStringLiteral("&Redo ") + Name(Session.History().Position())
                                                 : QStringLiteral("&Redo"));
+  ui->actSaveRecipe->setEnabled(Open && Session.History().AnyStepInEffect());
+  ui->actApplyRecipe->setEnabled(Open);
+  ui->actSaveCorruptedCopy->setEnabled(Open);
   History->Follow();
 }
 

@@ -42,3 +42,13 @@ const std::vector<TCorruptionStep>& BenchSteps()
   }();
   return All;
 }
+
+void ReplayBenchSteps(benchmark::State& State)
+{
+  for (auto _ : State) {
+    std::vector<std::uint8_t> Image = BenchBase();
+    for (const TCorruptionStep& Step : BenchSteps())
+      ApplyStep(Step, Image);
+    benchmark::DoNotOptimize(Image.data());
+  }
+}

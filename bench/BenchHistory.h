@@ -2,6 +2,8 @@
 
 #include "CorruptionStep.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,3 +15,6 @@ inline constexpr std::size_t BenchLongestStep = 4096;
 
 const std::vector<std::uint8_t>& BenchBase();
 const std::vector<TCorruptionStep>& BenchSteps();
+
+// The baseline both measure against: copying the base and applying every step to it.
+void ReplayBenchSteps(benchmark::State& State);

@@ -58,12 +58,7 @@ void UndoRedo_Random(benchmark::State& State) { UndoAndRedoLastStep(State, TCorr
 // The baseline of switching: one replay, copying the base and applying every step.
 void ReplayEveryStep(benchmark::State& State)
 {
-  for (auto _ : State) {
-    TImage Image = BenchBase();
-    for (const TCorruptionStep& Step : BenchSteps())
-      ApplyStep(Step, Image);
-    benchmark::DoNotOptimize(Image.data());
-  }
+  ReplayBenchSteps(State);
 }
 
 void SwitchFirstStep(benchmark::State& State)

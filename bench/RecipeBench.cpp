@@ -23,12 +23,7 @@ const std::string& Text()
 
 void ApplyStepsDirectly(benchmark::State& State)
 {
-  for (auto _ : State) {
-    TImage Image = BenchBase();
-    for (const TCorruptionStep& Step : BenchSteps())
-      ApplyStep(Step, Image);
-    benchmark::DoNotOptimize(Image.data());
-  }
+  ReplayBenchSteps(State);
 }
 
 void ReadAndApplyRecipe(benchmark::State& State)

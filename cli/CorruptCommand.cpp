@@ -10,6 +10,7 @@
 #include "ROMFile.h"
 #include "RandomStream.h"
 #include "Recipe.h"
+#include "RecipeFormat.h"
 #include "RecipeWriter.h"
 #include "StepArguments.h"
 #include "StepText.h"
@@ -20,17 +21,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace {
 
 constexpr int MaxVariants = 100'000;
 
-const std::map<std::string, TCorruptionMode> ModesByWord = {{"replace", TCorruptionMode::Replace},
-                                                            {"increase", TCorruptionMode::Increase},
-                                                            {"decrease", TCorruptionMode::Decrease},
-                                                            {"random", TCorruptionMode::Random}};
 
 struct TCorruptOptions {
   std::string ROM;
@@ -62,8 +58,7 @@ std::optional<std::string> IfGiven(const CLI::Option* Option, const std::string&
 TStepArguments ReadArguments(const TCorruptOptions& Options)
 {
   return ReadStepArguments({.Range = Options.Range,
-                            .Mode = ModesByWord.at(Options.Mode),
-                            .ModeWord = Options.Mode,
+                            .Mode = *ModeOfWord(Options.Mode),
                             .Value = IfGiven(Options.ValueOption, Options.Value),
                             .Every = Options.Every,
                             .Seed = IfGiven(Options.SeedOption, Options.Seed)});
@@ -213,7 +208,7 @@ void AddCorruptCommand(CLI::App& Tool)
   Command->add_option("--mode", Options->Mode, "What becomes of each byte.")
       ->type_name("MODE")
       ->required()
-      ->check(CLI::IsMember({"replace", "increase", "decrease", "random"}));
+      ->check(CLI::IsMember(std::vector<std::string>(ModeWords.begin(), ModeWords.end())));
   Options->ValueOption = Command->add_option(
       "--value", Options->Value, "The byte that replace writes, increase adds and decrease takes away, in "
                                  "hexadecimal. Not taken by random.")

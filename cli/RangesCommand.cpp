@@ -3,8 +3,8 @@
 #include "CDLReading.h"
 #include "Commands.h"
 #include "Console.h"
-#include "HexOffsetText.h"
 #include "ROMFile.h"
+#include "RangeReport.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,8 +25,7 @@ void PrintRangeLines(const TCDLRangeList& Ranges)
   constexpr std::size_t BlockSize = 1 << 16;
   std::string Block;
   for (int Index = 0; Index < Ranges.Count(); ++Index) {
-    const TCDLRange& Range = Ranges.Items(Index);
-    Block.append(HexOffsetText(Range.StartOffset)).append(" - ").append(HexOffsetText(Range.EndOffset)).append("\n");
+    Block.append(RangeLine(Ranges.Items(Index))).append("\n");
     if (Block.size() >= BlockSize) {
       PrintText(Block);
       Block.clear();

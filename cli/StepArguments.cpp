@@ -1,6 +1,7 @@
 #include "StepArguments.h"
 
 #include "HexFieldValue.h"
+#include "RecipeFormat.h"
 #include "UsageError.h"
 
 #include <charconv>
@@ -42,7 +43,8 @@ void ReadValue(const TStepOptionTexts& Texts, TCorruptionFields& Fields)
     return;
   }
   if (!Texts.Value)
-    throw TUsageError("--mode " + Texts.ModeWord + " needs --value XX, the byte in hexadecimal");
+    throw TUsageError("--mode " + std::string(ModeWord(Texts.Mode)) +
+                      " needs --value XX, the byte in hexadecimal");
   if (Texts.Value->size() > MaxValueDigits)
     throw TUsageError("--value takes one or two hexadecimal digits, not \"" + *Texts.Value + "\".");
   CheckHexText(*Texts.Value);
@@ -61,7 +63,8 @@ TStepArguments ReadStepArguments(const TStepOptionTexts& Texts)
     throw TUsageError(EveryRefusal(Texts.Every));
   Arguments.Fields.Every = Texts.Every;
   if (Texts.Seed && Texts.Mode != TCorruptionMode::Random)
-    throw TUsageError("--mode " + Texts.ModeWord + " takes no --seed: only random bytes come from a seed");
+    throw TUsageError("--mode " + std::string(ModeWord(Texts.Mode)) +
+                      " takes no --seed: only random bytes come from a seed");
   if (Texts.Seed)
     Arguments.Seed = ReadSeed(*Texts.Seed);
   return Arguments;

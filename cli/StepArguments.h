@@ -10,7 +10,6 @@
 struct TStepOptionTexts {
   std::string Range; // START-END
   TCorruptionMode Mode = TCorruptionMode::Replace;
-  std::string ModeWord; // as given, to name the mode in messages
   std::optional<std::string> Value;
   std::string Every = "1";
   std::optional<std::string> Seed;

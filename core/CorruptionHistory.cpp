@@ -47,6 +47,12 @@ std::vector<TCorruptionStep> TCorruptionHistory::StepsInEffect() const
   return Steps;
 }
 
+bool TCorruptionHistory::AnyStepInEffect() const
+{
+  return std::any_of(Entries.begin(), Entries.begin() + static_cast<std::ptrdiff_t>(Done),
+                     [](const TEntry& Entry) { return Entry.On; });
+}
+
 void TCorruptionHistory::Apply(const TCorruptionStep& Step)
 {
   while (Entries.size() > Done) {

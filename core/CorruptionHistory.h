@@ -40,6 +40,7 @@ public:
   bool CanRedo() const { return Done < Entries.size(); }
   // The steps that are done and switched on, in order: what makes the image from the base.
   std::vector<TCorruptionStep> StepsInEffect() const;
+  bool AnyStepInEffect() const;
 
   // Applies a step that lies within the image, after dropping the steps that could have
   // been redone.

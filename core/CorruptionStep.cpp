@@ -26,6 +26,8 @@ void ApplyToRun(const TCorruptionStep& Step, std::span<std::uint8_t> Run, std::s
   case TCorruptionMode::Replace:
     std::ranges::fill(Run, Step.Value);
     break;
+  // A lambda a mode: with the mode chosen inside the loop (as Changed does), the compiler
+  // no longer works on many bytes at once, and a run takes about fifteen times as long.
   case TCorruptionMode::Increase:
     std::ranges::transform(Run, Run.begin(), [Value = Step.Value](std::uint8_t Byte) { return std::uint8_t(Byte + Value); });
     break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // The words of the recipe format, shared by its writer and its reader.
@@ -24,6 +25,15 @@ inline constexpr std::array<std::string_view, 4> ModeWords = {"replace", "increa
 inline std::string_view ModeWord(TCorruptionMode Mode)
 {
   return ModeWords[static_cast<std::size_t>(Mode)];
+}
+
+// The mode a word names, if it names one.
+inline std::optional<TCorruptionMode> ModeOfWord(std::string_view Word)
+{
+  for (std::size_t Index = 0; Index < ModeWords.size(); ++Index)
+    if (Word == ModeWords[Index])
+      return static_cast<TCorruptionMode>(Index);
+  return std::nullopt;
 }
 
 // Lines beyond this many characters, line end not counted, are refused.

@@ -270,9 +270,8 @@ TROMIdentity ReadIdentity(TLines& Lines)
 TCorruptionMode ReadMode(TWords& Words)
 {
   const std::string_view Word = Words.Next().Text;
-  for (std::size_t Index = 0; Index < ModeWords.size(); ++Index)
-    if (Word == ModeWords[Index])
-      return static_cast<TCorruptionMode>(Index);
+  if (const std::optional<TCorruptionMode> Mode = ModeOfWord(Word))
+    return *Mode;
   Words.Refuse(TRecipeExpectation::Mode, Word);
 }
 
