@@ -305,6 +305,13 @@ TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
 
 } // namespace
 
+TRecipeStep ParseStepLine(std::string_view Line, std::int64_t LineNumber, std::int64_t ROMSize)
+{
+  CheckLine(Line, LineNumber);
+  TWords Words(Line.substr(SkipBlanks(Line, 0)), LineNumber);
+  return ReadStep(Words, ROMSize);
+}
+
 TRecipe ParseRecipe(std::string_view Text)
 {
   TLines Lines(Text);

@@ -19,3 +19,8 @@
 // random step or a seed on another, a step whose first offset lies after its last or whose
 // range reaches past the recipe's rom-size. Nothing of a refused text is returned.
 TRecipe ParseRecipe(std::string_view Text);
+
+// The step a step line holds (its line end left out), as ParseRecipe reads it: the one reader
+// of step lines, for recipes and crash journals alike. Refused as ParseRecipe refuses it,
+// naming LineNumber; a step must lie within ROMSize bytes.
+TRecipeStep ParseStepLine(std::string_view Line, std::int64_t LineNumber, std::int64_t ROMSize);

@@ -5,8 +5,6 @@
 #include "RecipeFormat.h"
 #include "StepText.h"
 
-namespace {
-
 void AppendStepLine(std::string& Text, const TCorruptionStep& Step)
 {
   Text.append(StepWord).append(" ").append(ModeWord(Step.Mode));
@@ -19,8 +17,6 @@ void AppendStepLine(std::string& Text, const TCorruptionStep& Step)
     Text.append(" ").append(EveryWord).append(" ").append(std::to_string(Step.Stride));
   Text.append("\n");
 }
-
-} // namespace
 
 std::string RecipeText(const TRecipe& Recipe)
 {
