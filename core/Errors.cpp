@@ -23,6 +23,18 @@ TFileError::TFileError(const std::string& Verb, const std::string& Path, int Err
 {
 }
 
+TFileCreateError::TFileCreateError(const std::string& Path, int ErrorNumber, TTarget Target)
+    : TFileError("Cannot create file \"" + Path + "\". " + SystemErrorText(ErrorNumber) +
+                     (Target == Existing ? ": the file exists, and may not be written over" : ""),
+                 SystemErrorText(ErrorNumber))
+{
+}
+
+TLinkRefusedError::TLinkRefusedError(const std::string& Path)
+    : TFileError("\"" + Path + "\" is a symbolic link, which Tavrox does not write through", "It is a symbolic link")
+{
+}
+
 TNotRegularFileError::TNotRegularFileError(const std::string& Path)
     : TFileError("\"" + Path + "\" is not a regular file", "Not a regular file")
 {

@@ -32,7 +32,9 @@ public:
 
 class TFileCreateError : public TFileError {
 public:
-  TFileCreateError(const std::string& Path, int ErrorNumber) : TFileError("create", Path, ErrorNumber) {}
+  // Whether the file to be made was there already, and could not be written over.
+  enum TTarget { New, Existing };
+  TFileCreateError(const std::string& Path, int ErrorNumber, TTarget Target = New);
 };
 
 class TFileReadError : public TFileError {
@@ -50,6 +52,13 @@ public:
 class TNotRegularFileError : public TFileError {
 public:
   explicit TNotRegularFileError(const std::string& Path);
+};
+
+// Tavrox's own files (a backup, a crash journal) are never written through a symbolic link:
+// one found in their place may have been put there to have another file overwritten.
+class TLinkRefusedError : public TFileError {
+public:
+  explicit TLinkRefusedError(const std::string& Path);
 };
 
 // Offsets are signed 32-bit numbers, so a file may only be as large as they reach.

@@ -14,6 +14,15 @@ std::string ChangeFileExt(std::string_view Path, std::string_view Extension);
 // Folder and Name joined by one separator (a folder that already ends in one gets no other).
 std::string JoinPath(std::string_view Folder, std::string_view Name);
 
+// Sixteen hexadecimal digits that stand for Text in a file name: the same for the same text.
+std::string NameDigest(std::string_view Text);
+
+// Path with Suffix appended to its file name, for a file that goes with it (game.bak gives
+// game.bak.tavrox). Where that name would be longer than the file system allows, the name is
+// cut short and NameDigest of the whole name put before Suffix, so that the same Path always
+// gives the same shorter name.
+std::string PathWithSuffix(const std::string& Path, std::string_view Suffix);
+
 // Whether two paths name the same file, also through links, "." or doubled separators.
 bool SameFile(const std::string& First, const std::string& Second);
 

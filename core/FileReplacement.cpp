@@ -2,13 +2,13 @@
 
 #include "Errors.h"
 #include "FileDescriptor.h"
+#include "safety/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MaxLinkHops = 40;
-constexpr int NameAttempts = 16;
 
 fs::path ResolveSymlinks(fs::path Path)
 {
@@ -31,18 +30,6 @@ fs::path ResolveSymlinks(fs::path Path)
     Path = Link.is_absolute() ? Link : Path.parent_path() / Link;
   }
   return Path;
-}
-
-// Twenty characters whatever the target's name, so that any name the file system takes can
-// be saved.
-std::string TemporaryName()
-{
-  static std::mt19937_64 Generator{std::random_device{}()};
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string Name = ".tavrox-";
-  for (int Digit = 0; Digit < 12; ++Digit)
-    Name += Digits[Generator() % 16];
-  return Name;
 }
 
 void SyncFolder(const fs::path& Folder)
@@ -59,19 +46,22 @@ struct TTarget {
   struct stat Info {};
 };
 
-std::optional<TTarget> OpenTarget(const fs::path& Path, const std::string& GivenPath)
+std::optional<TTarget> OpenTarget(const fs::path& Path, const std::string& GivenPath, TReplacedFile Kind)
 {
   // Opening for writing, without truncating, asks the system whether the file may be
   // written, before anything changes. O_NONBLOCK keeps a named pipe from blocking here.
-  TTarget Target{TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC))};
+  const int NoFollow = Kind == TReplacedFile::OwnFile ? O_NOFOLLOW : 0;
+  TTarget Target{TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | NoFollow))};
   if (!Target.File) {
     const int Error = errno;
     struct stat Info {};
+    if (::lstat(Path.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode) && Kind == TReplacedFile::OwnFile)
+      throw TLinkRefusedError(GivenPath);
     if (::stat(Path.c_str(), &Info) != 0)
       return std::nullopt;
     if (!S_ISREG(Info.st_mode))
       throw TNotRegularFileError(GivenPath);
-    throw TFileCreateError(GivenPath, Error);
+    throw TFileCreateError(GivenPath, Error, TFileCreateError::Existing);
   }
   if (::fstat(Target.File.Get(), &Target.Info) != 0)
     throw TFileCreateError(GivenPath, errno);
@@ -85,22 +75,20 @@ class TTemporaryFile {
 public:
   explicit TTemporaryFile(const fs::path& Target)
   {
-    for (int Attempt = 0; Attempt < NameAttempts; ++Attempt) {
-      Path = Target.parent_path() / TemporaryName();
-      // Mode 0666 lets the umask decide, as for any new file.
-      File = TFileDescriptor(::open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (File || errno != EEXIST)
-        break;
-    }
-    Error = File ? 0 : errno;
+    // Mode 0666 lets the umask decide, as for any new file.
+    TTemporaryFileMade Made = MakeTemporaryFile(Target.parent_path(), 0666);
+    Path = std::move(Made.Path);
+    File = std::move(Made.File);
+    Error = Made.Error;
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
   ~TTemporaryFile()
   {
-    File.Close();
+    // Removed while still locked, so that no one takes it for one left behind.
     if (Error == 0 && !Renamed)
       ::unlink(Path.c_str());
+    File.Close();
   }
 
   int CreateError() const { return Error; }
@@ -200,16 +188,17 @@ void WriteNewFile(TTemporaryFile& Temporary, const fs::path& Target, std::span<c
 
 } // namespace
 
-void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes)
+void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind)
 {
-  const fs::path TargetPath = ResolveSymlinks(Path);
-  const std::optional<TTarget> Target = OpenTarget(TargetPath, Path);
+  const fs::path TargetPath = Kind == TReplacedFile::OwnFile ? fs::path(Path) : ResolveSymlinks(Path);
+  const std::optional<TTarget> Target = OpenTarget(TargetPath, Path, Kind);
   {
     TTemporaryFile Temporary(TargetPath);
-    if (!Target && Temporary.CreateError())
+    if ((!Target || Kind == TReplacedFile::OwnFile) && Temporary.CreateError())
       throw TFileCreateError(Path, Temporary.CreateError());
-    const bool KeepsIdentity = !Target || (Target->Info.st_nlink <= 1 && !Temporary.CreateError() &&
-                                           GiveIdentity(*Target, Temporary.Get()));
+    const bool KeepsIdentity = !Target || Kind == TReplacedFile::OwnFile ||
+                               (Target->Info.st_nlink <= 1 && !Temporary.CreateError() &&
+                                GiveIdentity(*Target, Temporary.Get()));
     if (KeepsIdentity) {
       WriteNewFile(Temporary, TargetPath, Bytes, Path);
       return;

@@ -35,7 +35,7 @@ TCopyResult CopyFileReplacing(const std::string& Source, const std::string& Dest
   return Attempt([&] { WriteWholeFile(Dest, ReadWholeFile(Source, MaxROMSize)); });
 }
 
-TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes) noexcept
+TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind) noexcept
 {
-  return Attempt([&] { WriteWholeFile(Path, Bytes); });
+  return Attempt([&] { WriteWholeFile(Path, Bytes, Kind); });
 }

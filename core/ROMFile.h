@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileReplacement.h"
+
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -27,4 +29,5 @@ struct TCopyResult {
 // whether it worked, and why not.
 TCopyResult CopyFileReplacing(const std::string& Source, const std::string& Dest) noexcept;
 // Writes Bytes over the file at Path the same way, telling the result.
-TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes) noexcept;
+TCopyResult WriteFileReplacing(const std::string& Path, std::span<const std::uint8_t> Bytes,
+                               TReplacedFile Kind = TReplacedFile::Document) noexcept;

@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 #include "FileDescriptor.h"
-#include "FileReplacement.h"
 
 #include <array>
 #include <cerrno>
@@ -55,12 +54,12 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
   return Bytes;
 }
 
-void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
+void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind)
 {
-  ReplaceFileContent(Path, Bytes);
+  ReplaceFileContent(Path, Bytes, Kind);
 }
 
-void WriteWholeFile(const std::string& Path, std::string_view Text)
+void WriteWholeFile(const std::string& Path, std::string_view Text, TReplacedFile Kind)
 {
-  WriteWholeFile(Path, {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()});
+  WriteWholeFile(Path, {reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()}, Kind);
 }

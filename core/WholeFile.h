@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileReplacement.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,5 +16,6 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
 
 // Replaces the content of the file at Path with Bytes, keeping the file's identity (see
 // FileReplacement.h).
-void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes);
-void WriteWholeFile(const std::string& Path, std::string_view Text);
+void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes,
+                    TReplacedFile Kind = TReplacedFile::Document);
+void WriteWholeFile(const std::string& Path, std::string_view Text, TReplacedFile Kind = TReplacedFile::Document);
