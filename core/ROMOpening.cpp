@@ -2,36 +2,30 @@
 
 #include "Errors.h"
 #include "FileNames.h"
-#include "SessionJournal.h"
 #include "WholeFile.h"
+#include "journal/JournalReplay.h"
+#include "journal/SessionJournal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-std::string LocalTime(std::int64_t Seconds, const char* Format)
-{
-  const auto Time = static_cast<std::time_t>(Seconds);
-  std::tm Parts{};
-  ::localtime_r(&Time, &Parts);
-  char Text[64];
-  std::strftime(Text, sizeof Text, Format, &Parts);
-  return Text;
-}
+constexpr int AsideAttempts = 100;
 
-// game.bak with its time: game.20261212-131500.bak, or game.20261212-131500-2.bak when that
-// is taken too.
-std::string AsideName(const std::string& BackupPath, std::int64_t ModifiedSeconds, int Attempt)
+// Folder/Stem.TIME.Extension, or Stem.TIME-2.Extension and so on when that is taken, made
+// shorter when the name would be too long.
+std::string AsideName(const std::string& Stem, std::int64_t Seconds, int Attempt, const std::string& Extension)
 {
-  std::string Name = ChangeFileExt(BackupPath, ".");
-  Name += LocalTime(ModifiedSeconds, "%Y%m%d-%H%M%S");
+  std::string Suffix = "." + AsideTimeText(Seconds);
   if (Attempt > 1)
-    Name.append("-").append(std::to_string(Attempt));
-  return Name.append(".bak");
+    Suffix.append("-").append(std::to_string(Attempt));
+  return PathWithSuffix(Stem, Suffix + Extension);
 }
 
 // Renames without ever replacing a file already at To.
@@ -48,39 +42,36 @@ int RenameKeepingTarget(const std::string& From, const std::string& To)
   return ::rename(From.c_str(), To.c_str()) == 0 ? 0 : errno;
 }
 
+bool ExistsAsAnything(const std::string& Path)
+{
+  struct stat Info {};
+  return ::lstat(Path.c_str(), &Info) == 0;
+}
+
+TJournalAgreement AgreementOf(TROMInHistory ROM, const TJournal& Journal, const std::string& ROMPath,
+                              std::size_t ROMSize, std::size_t BaseSize)
+{
+  if (ROM == TROMInHistory::Last)
+    return TJournalAgreement::ROMHoldsTheseChanges;
+  if (ROM == TROMInHistory::Earlier)
+    return TJournalAgreement::ROMHoldsFewerChanges;
+  const bool OtherPath = !Journal.ROMPath.empty() && !SameFile(Journal.ROMPath, ROMPath);
+  return OtherPath || ROMSize != BaseSize ? TJournalAgreement::OtherROM : TJournalAgreement::ROMChangedSince;
+}
+
 } // namespace
 
-TROMOpening::TROMOpening(const std::string& ROMPath, const std::string& BackupPath)
+TROMOpening::TROMOpening(const std::string& ROMPath, const std::string& BackupPath, TSessionProgram Program)
     : ROMFileName(ROMPath), BackupFileName(BackupPath)
 {
   Read();
-  Lock = TBackupLock(BackupFileName, ROMFileName);
-  struct stat Info {};
-  if (::lstat(BackupFileName.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
-    return;
-  Found = TFoundBackup{BackupFileName, Info.st_size, Info.st_mtim.tv_sec, std::nullopt, false};
-  try {
-    FoundBytes = ReadWholeFile(BackupFileName, MaxROMSize);
-  } catch (const TError&) {
-    return; // a backup that cannot be read is still somebody's: it is asked about all the same
-  }
-  if (FoundBytes == Image) {
-    Found.reset();
-    BackupMade = true;
-    return;
-  }
-  LookAtJournal();
-}
-
-void TROMOpening::LookAtJournal()
-{
-  FoundJournal = ReadJournal(BackupFileName, FoundBytes);
-  if (!FoundJournal)
-    return;
-  std::vector<std::uint8_t> Resumed = FoundBytes;
-  ApplyRecipe(*FoundJournal, Resumed);
-  Found->JournalSteps = FoundJournal->Steps.size();
-  Found->JournalGivesROM = Resumed == Image;
+  TSessionRecord Record;
+  Record.Program = Program;
+  Record.ROMPath = ROMFileName;
+  Record.BackupPath = BackupFileName;
+  Record.JournalPath = JournalPathFor(BackupFileName);
+  Lock = TSessionLock(std::move(Record));
+  LookAtBackupPath();
 }
 
 void TROMOpening::Read()
@@ -89,58 +80,117 @@ void TROMOpening::Read()
   Stamp = StampOf(ROMFileName);
 }
 
+void TROMOpening::LookAtBackupPath()
+{
+  struct stat Info {};
+  if (::lstat(BackupFileName.c_str(), &Info) != 0)
+    return;
+  if (S_ISLNK(Info.st_mode)) {
+    std::error_code Error;
+    Found = TFoundBackup{BackupFileName, Info.st_size, Info.st_mtim.tv_sec,
+                         std::filesystem::read_symlink(BackupFileName, Error).string(), std::nullopt};
+    return;
+  }
+  if (!S_ISREG(Info.st_mode))
+    return; // a folder or the like: no backup can be made there, which is told then
+  Found = TFoundBackup{BackupFileName, Info.st_size, Info.st_mtim.tv_sec, std::nullopt, std::nullopt};
+  try {
+    FoundBytes = ReadWholeFile(BackupFileName, MaxROMSize);
+  } catch (const TError&) {
+    return; // a backup that cannot be read is still somebody's: it is asked about all the same
+  }
+  LookAtJournal();
+  if (!Found->Session && FoundBytes == Image) {
+    Found.reset();
+    BackupMade = true;
+  }
+}
+
+void TROMOpening::LookAtJournal()
+{
+  const std::optional<TJournal> Journal = ReadJournalFile(JournalPathFor(BackupFileName));
+  if (!Journal || Journal->Operations.empty() || Journal->Base != IdentityOf(FoundBytes))
+    return;
+  try {
+    TJournalReplay Replay = ReplayJournal(*Journal, FoundBytes, Image);
+    Found->Session = TFoundSession{Replay.History.Count(),
+                                   AgreementOf(Replay.ROM, *Journal, ROMFileName, Image.size(), FoundBytes.size()),
+                                   Journal->ROMPath.empty() ? ROMFileName : Journal->ROMPath, Journal->Base};
+    FoundHistory = std::move(Replay.History);
+  } catch (const TError&) {
+    // damaged: the backup is asked about as one without a journal
+  }
+}
+
+TFoundBackupQuestion TROMOpening::Question() const
+{
+  return FoundBackupQuestion(*Found, ROMFileName, IdentityOf(Image));
+}
+
+std::vector<std::string> TROMOpening::TakeUpFoundBackup()
+{
+  std::vector<std::string> Messages;
+  if (TakingUpKeepsROMAside(*Found))
+    Messages.push_back(ROMKeptAsideMessage(ROMFileName, KeepROMBytesAside()));
+  if (Found->Session) {
+    Image = std::move(FoundBytes);
+    Resumed = std::move(FoundHistory);
+    Found.reset();
+    BackupMade = true;
+    return Messages;
+  }
+  const bool Link = Found->LinkTarget.has_value();
+  RestoreFoundBackup();
+  if (Link) // what it pointed to is restored; the link itself is no backup to keep using
+    Messages.push_back(KeepFoundBackupAside());
+  Found.reset();
+  BackupMade = !Link;
+  return Messages;
+}
+
 void TROMOpening::RestoreFoundBackup()
 {
   if (const TCopyResult Copy = CopyFileReplacing(BackupFileName, ROMFileName); !Copy)
     throw TError("The backup " + BackupFileName + " could not be restored: " + Copy.Reason + ". Nothing has been changed");
   Read();
-  Found.reset();
-  BackupMade = true;
+}
+
+std::string TROMOpening::KeepROMBytesAside() const
+{
+  const std::string Folder = std::filesystem::path(BackupFileName).parent_path().string();
+  const std::string Name = ExtractFileName(ROMFileName);
+  const std::string Extension = Name.substr(ChangeFileExt(Name, "").size());
+  const std::string Stem = JoinPath(Folder, ChangeFileExt(Name, ""));
+  const std::int64_t Now = std::time(nullptr);
+  for (int Attempt = 1; Attempt < AsideAttempts; ++Attempt) {
+    const std::string Aside = AsideName(Stem, Now, Attempt, Extension);
+    if (ExistsAsAnything(Aside))
+      continue;
+    if (const TCopyResult Written = WriteFileReplacing(Aside, Image, TReplacedFile::OwnFile); !Written)
+      throw TError("The bytes " + Name + " holds could not be kept aside as " + Aside + ": " + Written.Reason +
+                   ". Nothing has been changed");
+    return Aside;
+  }
+  throw TError("The bytes " + Name + " holds could not be kept aside: every name tried is taken. Nothing has been changed");
 }
 
 std::string TROMOpening::KeepFoundBackupAside()
 {
   int Error = EEXIST;
   std::string Aside;
-  for (int Attempt = 1; Error == EEXIST && Attempt < 100; ++Attempt) {
-    Aside = AsideName(BackupFileName, Found->ModifiedSeconds, Attempt);
+  const std::string Stem = ChangeFileExt(BackupFileName, "");
+  for (int Attempt = 1; Error == EEXIST && Attempt < AsideAttempts; ++Attempt) {
+    Aside = AsideName(Stem, Found->ModifiedSeconds, Attempt, ".bak");
     Error = RenameKeepingTarget(BackupFileName, Aside);
   }
   if (Error)
     throw TError("The backup " + BackupFileName + " from an earlier session could not be kept aside: " +
                  SystemErrorText(Error) + ". Nothing has been changed");
   // Its journal goes with it; one that cannot follow is dropped when this ROM's backup is made.
-  if (IsRegularFile(JournalPathFor(BackupFileName)))
-    RenameKeepingTarget(JournalPathFor(BackupFileName), JournalPathFor(Aside));
+  const std::string Journal = JournalPathFor(BackupFileName);
+  if (ExistsAsAnything(Journal))
+    RenameKeepingTarget(Journal, JournalPathFor(Aside));
   Found.reset();
-  return Aside;
-}
-
-void TROMOpening::ResumeFoundSession()
-{
-  Image = std::move(FoundBytes);
-  for (const TRecipeStep& Step : FoundJournal->Steps)
-    ResumedSteps.push_back(Step.Step);
-  Found.reset();
-  BackupMade = true;
-}
-
-std::string FoundBackupQuestion(const TFoundBackup& Backup, const std::string& ROMPath)
-{
-  return "A backup named " + ExtractFileName(Backup.Path) + " from an earlier session was found (made " +
-         LocalTime(Backup.ModifiedSeconds, "%Y-%m-%d %H:%M:%S") + ", " + std::to_string(Backup.Size) +
-         " bytes). Do you wish to restore it over " + ExtractFileName(ROMPath) + " before opening?";
-}
-
-std::string UnfinishedSessionQuestion(const TFoundBackup& Backup, const std::string& ROMPath)
-{
-  const std::size_t Steps = Backup.JournalSteps.value_or(0);
-  return "Tavrox found an unfinished session for " + ExtractFileName(ROMPath) + " (backup made " +
-         LocalTime(Backup.ModifiedSeconds, "%Y-%m-%d %H:%M:%S") + ", " + std::to_string(Steps) +
-         (Steps == 1 ? " corruption" : " corruptions") + "). Do you wish to resume it?";
-}
-
-std::string KeptAsideMessage(const std::string& AsidePath)
-{
-  return "The backup from the earlier session has been kept as " + AsidePath + ".";
+  FoundHistory.reset();
+  return KeptAsideMessage(Aside);
 }

@@ -3,9 +3,23 @@
 #include "Errors.h"
 #include "FileNames.h"
 #include "ROMOpening.h"
-#include "SessionJournal.h"
+#include "safety/SessionMessages.h"
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Removes Tavrox's own file at Path, never what a link there points to.
+void RemoveOwnFile(const std::string& Path)
+{
+  struct stat Info {};
+  if (::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
+    ::unlink(Path.c_str());
+}
+
+} // namespace
 
 TROMSession::~TROMSession() = default;
 
@@ -23,8 +37,8 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
   if (!Opening.BackupMade) {
     // A journal without its backup belongs to no session any more; it must not stand beside
     // the new backup for a moment.
-    RemoveJournal(Opening.BackupFileName);
-    Backup = WriteFileReplacing(Opening.BackupFileName, Opening.Image);
+    RemoveOwnFile(JournalPathFor(Opening.BackupFileName));
+    Backup = WriteFileReplacing(Opening.BackupFileName, Opening.Image, TReplacedFile::OwnFile);
   }
   ROMFileName = Opening.ROMFileName;
   BackupFileName = Opening.BackupFileName;
@@ -32,23 +46,26 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
   OwnsBackup = Backup.Succeeded;
   BaseIsBackup = true;
   Stamp = Opening.Stamp;
-  Edits.emplace(std::move(Opening.Image));
-  for (const TCorruptionStep& Step : Opening.ResumedSteps)
-    Edits->Apply(Step);
-  Unsaved = !Opening.ResumedSteps.empty();
-  KeepJournal();
-  if (Unsaved)
+  const bool Resumed = Opening.Resumed.has_value();
+  if (Resumed)
+    Edits.emplace(std::move(*Opening.Resumed));
+  else
+    Edits.emplace(std::move(Opening.Image));
+  StartJournal();
+  Unsaved = Resumed;
+  if (Resumed && DiffersFromFile())
     Save();
+  Unsaved = false;
   return Backup;
 }
 
 void TROMSession::Close(bool KeepBackup)
 {
   if (OwnsBackup && !KeepBackup && IsRegularFile(BackupFileName)) {
-    RemoveJournal(BackupFileName);
-    std::error_code Error;
-    std::filesystem::remove(BackupFileName, Error);
+    Journal.Remove();
+    RemoveOwnFile(BackupFileName);
   }
+  Journal.Stop();
   Lock.Release();
   Edits.reset();
   OwnsBackup = false;
@@ -63,59 +80,79 @@ void TROMSession::Load()
   Edits.emplace(LoadROMImage(ROMFileName));
   Stamp = StampOf(ROMFileName);
   Unsaved = false;
-  KeepJournal();
+  StartJournal();
 }
 
-void TROMSession::Changed()
-{
-  Unsaved = true;
-  KeepJournal();
-}
-
-void TROMSession::KeepJournal() const
+void TROMSession::StartJournal()
 {
   if (!OwnsBackup)
     return;
   if (BaseIsBackup)
-    WriteJournal(BackupFileName, Edits->Base(), Edits->StepsInEffect());
+    Journal.Start(JournalPathFor(BackupFileName), ROMFileName, *Edits);
   else
-    RemoveJournal(BackupFileName); // its steps no longer start from the backup's bytes
+    Journal.Remove(); // a history that does not start from the backup's bytes has no journal
+}
+
+void TROMSession::Changed(std::span<const TJournalOperation> Operations)
+{
+  Unsaved = true;
+  Journal.Record(Operations, *Edits);
 }
 
 void TROMSession::Apply(const TCorruptionStep& Step)
 {
-  Edits->Apply(Step);
-  Changed();
+  ApplyAll({&Step, 1});
 }
 
 void TROMSession::ApplyAll(std::span<const TCorruptionStep> Steps)
 {
-  for (const TCorruptionStep& Step : Steps)
+  std::vector<TJournalOperation> Operations;
+  for (const TCorruptionStep& Step : Steps) {
     Edits->Apply(Step);
-  Changed();
+    Operations.push_back({TJournalOperation::Apply, Step, 0});
+  }
+  Changed(Operations);
 }
 
 void TROMSession::Undo()
 {
+  if (!Edits->CanUndo())
+    return;
   Edits->Undo();
-  Changed();
+  const TJournalOperation Operation{TJournalOperation::Undo, {}, 0};
+  Changed({&Operation, 1});
 }
 
 void TROMSession::Redo()
 {
+  if (!Edits->CanRedo())
+    return;
   Edits->Redo();
-  Changed();
+  const TJournalOperation Operation{TJournalOperation::Redo, {}, 0};
+  Changed({&Operation, 1});
 }
 
 void TROMSession::SetStepOn(std::size_t Index, bool On)
 {
+  if (Edits->IsOn(Index) == On)
+    return;
   Edits->SetOn(Index, On);
-  Changed();
+  const TJournalOperation Operation{On ? TJournalOperation::SwitchOn : TJournalOperation::SwitchOff, {}, Index};
+  Changed({&Operation, 1});
 }
 
 bool TROMSession::ChangedOnDisk() const
 {
   return StampOf(ROMFileName) != Stamp;
+}
+
+std::string TROMSession::ChangedOnDiskQuestion() const
+{
+  std::optional<std::string> NewLink;
+  std::error_code Error;
+  if (std::filesystem::is_symlink(ROMFileName, Error) && (!Stamp || Stamp->LinkTarget.empty()))
+    NewLink = std::filesystem::read_symlink(ROMFileName, Error).string();
+  return ::ChangedOnDiskQuestion(ROMFileName, NewLink);
 }
 
 bool TROMSession::DiffersFromFile() const
@@ -129,10 +166,21 @@ bool TROMSession::DiffersFromFile() const
   }
 }
 
+std::vector<TClosingQuestion> TROMSession::ClosingQuestions() const
+{
+  std::vector<TClosingQuestion> Questions;
+  if (DiffersFromFile())
+    Questions.push_back(TClosingQuestion::SaveChanges);
+  if (HasBackup())
+    Questions.push_back(TClosingQuestion::RestoreBackup);
+  return Questions;
+}
+
 void TROMSession::Save()
 {
   SaveROMImage(ROMFileName, Edits->Image());
   Stamp = StampOf(ROMFileName);
+  Lock.FollowROMFile();
   Unsaved = false;
 }
 
@@ -141,6 +189,7 @@ TCopyResult TROMSession::Restore()
   const TCopyResult Copy = RestoreFile();
   BaseIsBackup = Copy.Succeeded;
   Load();
+  Lock.FollowROMFile();
   return Copy;
 }
 

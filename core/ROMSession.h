@@ -1,22 +1,33 @@
 #pragma once
 
-#include "BackupLock.h"
 #include "CorruptionHistory.h"
 #include "FileStamp.h"
 #include "ROMFile.h"
+#include "journal/SessionJournal.h"
+#include "safety/SessionLock.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TROMOpening;
+
+// The questions asked before a session's ROM is let go (Exit, opening another ROM), in the
+// order they are asked.
+enum class TClosingQuestion {
+  SaveChanges,   // Yes saves (see SaveChangesQuestion); a save that fails keeps the ROM open
+  RestoreBackup, // Yes restores (see RestoreBackupQuestion), after asking ChangedOnDiskQuestion
+                 // when another program changed the ROM since; No to that keeps the backup
+};
 
 // The ROM a person works on: its file, its backup, the image as read (the base), the
 // corruptions made since, and the image they give. Everything the window does to a ROM goes
 // through here, so it runs the same without a window.
 //
-// The backup is this session's alone while it is open: it is claimed when the ROM is opened
-// (see TROMOpening) and let go at the close, which deletes it unless asked to keep it. Beside
-// it, the session keeps its crash journal up to date (see SessionJournal.h).
+// The session is claimed when the ROM is opened (see TROMOpening and TSessionLock) and let go
+// at the close, which deletes the backup unless asked to keep it. Beside the backup, the
+// session keeps its crash journal up to date (see journal/SessionJournal.h): every change to
+// the history passes through Changed, which records it there.
 class TROMSession {
 public:
   TROMSession() = default;
@@ -28,15 +39,17 @@ public:
   // Only while open.
   const std::string& ROMPath() const { return ROMFileName; }
   const std::string& BackupPath() const { return BackupFileName; }
+  const std::string& LockPath() const { return Lock.Record().LockPath; }
   const TCorruptionHistory& History() const { return *Edits; }
   const TROMImage& Image() const { return Edits->Image(); }
   // Whether this session's backup file is there, to be restored.
   bool HasBackup() const;
 
-  // Takes over an opened ROM, with a new, empty history. A backup found at its backup path
-  // that was not dealt with is kept aside (never overwritten); unless the file there is this
-  // ROM's backup already, the backup is made from the bytes read. The result tells whether
-  // it was made. A resumed session gets its history back, and the ROM file is written from it.
+  // Takes over an opened ROM, with a new, empty history or the one taken up. A backup found
+  // at its backup path that was not dealt with is kept aside (never overwritten); unless the
+  // file there is this ROM's backup already, the backup is made from the bytes read, never
+  // through a link. The result tells whether it was made. A session taken up writes the ROM
+  // file from its history when the file holds other bytes.
   TCopyResult Open(TROMOpening&& Opening);
   // Lets the ROM go and deletes its backup and journal, unless KeepBackup.
   void Close(bool KeepBackup = false);
@@ -48,11 +61,15 @@ public:
   void Redo();
   void SetStepOn(std::size_t Index, bool On);
 
-  // Whether another program changed the ROM file (its size or modification time) since
-  // this session last read or wrote it.
+  // Whether another program changed the ROM file (its identity, size, modification or change
+  // time) since this session last read or wrote it.
   bool ChangedOnDisk() const;
+  // The question to ask before writing over it then (see ChangedOnDiskQuestion).
+  std::string ChangedOnDiskQuestion() const;
   // Whether the image holds changes the ROM file lacks.
   bool DiffersFromFile() const;
+  // The questions to ask before letting the ROM go, in order.
+  std::vector<TClosingQuestion> ClosingQuestions() const;
   // Writes the image over the ROM file.
   void Save();
   // Copies the backup over the ROM file and reads it again, with a new, empty history.
@@ -60,18 +77,25 @@ public:
   // Copies the backup over the ROM file, as the last thing before closing.
   TCopyResult RestoreFile() const;
 
+  // The message of a journal write that failed, once per failure.
+  std::optional<std::string> TakeJournalFailure() { return Journal.TakeFailure(); }
+  // Whether the crash journal lacks changes, a write having failed since it was last in step.
+  bool JournalIsBehind() const { return Journal.IsBehind(); }
+
 private:
   void Load();
-  // After every change: the image is no longer the file's, and the journal follows.
-  void Changed();
-  void KeepJournal() const;
+  void StartJournal();
+  // After every change to the history: the image is no longer the file's, and the journal
+  // records what was done.
+  void Changed(std::span<const TJournalOperation> Operations);
 
   std::string ROMFileName;
   std::string BackupFileName;
-  TBackupLock Lock;
+  TSessionLock Lock;
   bool OwnsBackup = false;
   bool BaseIsBackup = false; // the image as read holds the backup's bytes
   std::optional<TFileStamp> Stamp;
   bool Unsaved = false;
   std::optional<TCorruptionHistory> Edits;
+  TSessionJournal Journal;
 };

@@ -21,6 +21,15 @@ TRecipe MakeRecipe(std::span<const std::uint8_t> Base, std::span<const TCorrupti
   return Recipe;
 }
 
+std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe)
+{
+  std::vector<TCorruptionStep> Steps;
+  Steps.reserve(Recipe.Steps.size());
+  for (const TRecipeStep& Step : Recipe.Steps)
+    Steps.push_back(Step.Step);
+  return Steps;
+}
+
 bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base)
 {
   return Recipe.ROM == IdentityOf(Base);
@@ -64,5 +73,9 @@ TRecipe ReadRecipeFile(const std::string& Path)
 
 void WriteRecipeFile(const std::string& Path, const TRecipe& Recipe)
 {
-  WriteWholeFile(Path, RecipeText(Recipe));
+  const std::string Text = RecipeText(Recipe);
+  // What is written must be read back.
+  if (std::ssize(Text) > MaxRecipeFileSize)
+    throw TError(RecipeTooLongMessage(Path, std::ssize(Text)));
+  WriteWholeFile(Path, Text);
 }

@@ -40,6 +40,9 @@ TROMIdentity IdentityOf(std::span<const std::uint8_t> Image);
 // it on.
 TRecipe MakeRecipe(std::span<const std::uint8_t> Base, std::span<const TCorruptionStep> Steps);
 
+// The recipe's steps, in the order they are applied.
+std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe);
+
 // Whether the recipe was made from this base image (same size and CRC-32). When it was not,
 // the window and the command line ask OtherROMQuestion (RecipeMessages.h) before applying.
 bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base);
@@ -63,5 +66,6 @@ void ApplyRecipe(const TRecipe& Recipe, std::span<std::uint8_t> Image);
 // before it is read; a file that cannot be read raises the file errors of ReadWholeFile.
 TRecipe ReadRecipeFile(const std::string& Path);
 
-// Replaces the file at Path with the recipe's text in one step (see WriteWholeFile).
+// Replaces the file at Path with the recipe's text in one step (see WriteWholeFile). A text
+// longer than MaxRecipeFileSize, which could not be read back, is refused with TError.
 void WriteRecipeFile(const std::string& Path, const TRecipe& Recipe);

@@ -134,9 +134,21 @@ std::string RecipeTooLargeMessage(const std::string& Path)
          std::to_string(MaxRecipeFileSize) + " bytes (64 MiB).";
 }
 
-std::string OtherROMQuestion(const TROMIdentity& RecipeROM, const TROMIdentity& OpenROM)
+std::string RecipeTooLongMessage(const std::string& Path, std::int64_t Size)
+{
+  return "The recipe \"" + Path + "\" would have " + std::to_string(Size) + " bytes, more than the " +
+         std::to_string(MaxRecipeFileSize) + " bytes (64 MiB) a recipe may have, so it could not be read back. "
+         "Nothing has been written.";
+}
+
+std::string OtherROMText(const TROMIdentity& RecipeROM, const TROMIdentity& ROM, std::string_view ROMName)
 {
   return "This recipe was made for another ROM (size " + std::to_string(RecipeROM.Size) + ", CRC-32 " +
-         CRC32Text(RecipeROM.CRC) + "); the open ROM has size " + std::to_string(OpenROM.Size) + ", CRC-32 " +
-         CRC32Text(OpenROM.CRC) + ". Apply it anyway?";
+         CRC32Text(RecipeROM.CRC) + "); " + std::string(ROMName) + " has size " + std::to_string(ROM.Size) +
+         ", CRC-32 " + CRC32Text(ROM.CRC) + ".";
+}
+
+std::string OtherROMQuestion(const TROMIdentity& RecipeROM, const TROMIdentity& OpenROM)
+{
+  return OtherROMText(RecipeROM, OpenROM, "the open ROM") + " Apply it anyway?";
 }

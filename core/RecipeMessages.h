@@ -42,6 +42,12 @@ std::string RecipeControlCharacterMessage(std::int64_t Line, std::uint8_t Charac
 std::string RecipeOffsetsReversedMessage(std::int64_t Line, std::int32_t First, std::int32_t Last);
 std::string RecipeStepPastEndMessage(std::int64_t Line, std::int32_t Offset, std::int64_t Size, TRecipeROM ROM);
 std::string RecipeTooLargeMessage(const std::string& Path);
+std::string RecipeTooLongMessage(const std::string& Path, std::int64_t Size);
 
-// What the window and the command line ask before applying a recipe made for another ROM.
+// Why a recipe made for another ROM is asked about: "This recipe was made for another ROM
+// (size 40976, CRC-32 1A2B3C4D); the open ROM has size 24592, CRC-32 5E6F7A8B." ROMName
+// names the ROM it would be applied to ("the open ROM", "the ROM").
+std::string OtherROMText(const TROMIdentity& RecipeROM, const TROMIdentity& ROM, std::string_view ROMName);
+// What the window asks before applying a recipe made for another ROM: OtherROMText, then
+// "Apply it anyway?"
 std::string OtherROMQuestion(const TROMIdentity& RecipeROM, const TROMIdentity& OpenROM);
