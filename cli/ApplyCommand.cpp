@@ -1,14 +1,14 @@
 // tavrox-cli apply RECIPE ROM (-o OUT | --in-place): replays a recipe, as the window's Apply
 // Recipe does, and writes the result to a new file or over the ROM.
 
-#include "CRC32.h"
 #include "Commands.h"
+#include "Console.h"
 #include "Errors.h"
 #include "InPlaceChange.h"
 #include "OutputFiles.h"
-#include "ProgramBackup.h"
 #include "ROMFile.h"
 #include "Recipe.h"
+#include "RecipeMessages.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
@@ -24,28 +24,19 @@ struct TApplyOptions {
   bool Force = false;
 };
 
-// The window's question (OtherROMQuestion), told as the reason for refusing.
+// Why the recipe is refused, in the window's words.
 std::string OtherROMRefusal(const TROMIdentity& RecipeROM, const TROMIdentity& ROM)
 {
-  return "This recipe was made for another ROM (size " + std::to_string(RecipeROM.Size) + ", CRC-32 " +
-         CRC32Text(RecipeROM.CRC) + "); the ROM has size " + std::to_string(ROM.Size) + ", CRC-32 " +
-         CRC32Text(ROM.CRC) + ". Use --force to apply it anyway";
-}
-
-std::vector<TCorruptionStep> StepsOf(const TRecipe& Recipe)
-{
-  std::vector<TCorruptionStep> Steps;
-  for (const TRecipeStep& Step : Recipe.Steps)
-    Steps.push_back(Step.Step);
-  return Steps;
+  return OtherROMText(RecipeROM, ROM, "the ROM") + " Use --force to apply it anyway";
 }
 
 void WriteCopy(const TApplyOptions& Options, const TRecipe& Recipe, TROMImage Image)
 {
-  RefuseOutputOverROM(Options.Destination.Output, {Options.ROM, "the ROM itself"},
-                      {WindowBackupPath(Options.ROM), "the backup of the ROM"});
-  RefuseWritingOver({Options.Destination.Output, "output file"}, {Options.Recipe, "the recipe itself"},
-                    "choose another file with -o");
+  TProtectedFiles Protected = ProtectedFilesOf(Options.ROM);
+  Protected.Add(Options.Recipe, "the recipe itself");
+  TOutputCheck Outputs(std::move(Protected), {Options.Force, Options.Destination.MakeFolders});
+  Outputs.Check({Options.Destination.Output, "output file"}, "choose another file with -o");
+  Outputs.MakeFolders();
   ApplyRecipe(Recipe, Image);
   WriteWholeFile(Options.Destination.Output, Image);
 }
@@ -59,9 +50,11 @@ void Apply(const TApplyOptions& Options)
     throw TError(OtherROMRefusal(Recipe.ROM, IdentityOf(Image)));
   CheckRecipeFits(Recipe, static_cast<std::int64_t>(Image.size()));
   if (Options.Destination.InPlace)
-    ChangeInPlace(Options.ROM, Image, StepsOf(Recipe), !Options.Destination.NoBackup);
+    ChangeInPlace(Options.ROM, StepsOf(Recipe), !Options.Destination.NoBackup);
   else
     WriteCopy(Options, Recipe, Image);
+  // What was written, as corrupt tells its files.
+  PrintLine(ShownText(Options.Destination.InPlace ? Options.ROM : Options.Destination.Output));
 }
 
 } // namespace
@@ -76,6 +69,7 @@ void AddApplyCommand(CLI::App& Tool)
   Command->add_option("ROM", Options->ROM, "The ROM (.nes) to apply it to.")->required();
   AddDestinationOptions(*Command, Options->Destination);
   Command->add_flag("--force", Options->Force,
-                    "Apply the recipe even to a ROM whose size or CRC-32 differs from the one it was made for.");
+                    "Apply the recipe even to a ROM whose size or CRC-32 differs from the one it was made for, and "
+                    "replace the output file if it exists.");
   Command->callback([Options] { Apply(*Options); });
 }

@@ -22,9 +22,31 @@ void TellProgress(std::string_view Line)
   std::fflush(stdout);
 }
 
+std::string ShownText(std::string_view Text)
+{
+  std::string Shown;
+  for (const char Character : Text) {
+    const auto Byte = static_cast<unsigned char>(Character);
+    if (Byte >= 0x20 && Byte != 0x7F) {
+      Shown += Character;
+    } else if (Character == '\n') {
+      Shown += "\\n";
+    } else if (Character == '\t') {
+      Shown += "\\t";
+    } else if (Character == '\r') {
+      Shown += "\\r";
+    } else {
+      char Code[8];
+      std::snprintf(Code, sizeof Code, "\\x%02X", Byte);
+      Shown += Code;
+    }
+  }
+  return Shown;
+}
+
 void Tell(const std::string& Message)
 {
-  const std::string Shown = WithFullStop(Message) + '\n';
+  const std::string Shown = ShownText(WithFullStop(Message)) + '\n';
   std::fwrite(Shown.data(), 1, Shown.size(), stderr);
 }
 

@@ -5,7 +5,6 @@
 #include "Console.h"
 #include "InPlaceChange.h"
 #include "OutputFiles.h"
-#include "ProgramBackup.h"
 #include "Progress.h"
 #include "ROMFile.h"
 #include "RandomStream.h"
@@ -15,11 +14,13 @@
 #include "StepArguments.h"
 #include "StepText.h"
 #include "StopSignals.h"
+#include "UsageError.h"
 #include "WholeFile.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,16 @@ namespace {
 
 constexpr int MaxVariants = 100'000;
 
+// --count, read here rather than by the option parser, so that a mistake is told in the
+// tool's own words.
+int ReadCount(const std::string& Text)
+{
+  int Count = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Count);
+  if (Text.empty() || Error != std::errc() || End != Text.data() + Text.size() || Count < 1 || Count > MaxVariants)
+    throw TUsageError("--count takes a whole number of variants from 1 to 100000, not \"" + Text + "\".");
+  return Count;
+}
 
 struct TCorruptOptions {
   std::string ROM;
@@ -37,6 +48,8 @@ struct TCorruptOptions {
   std::string Seed;
   std::string Recipe;
   TDestination Destination;
+  bool Force = false;
+  std::string CountText;
   int Count = 1;
   CLI::Option* ValueOption = nullptr;
   CLI::Option* SeedOption = nullptr;
@@ -75,31 +88,20 @@ TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
           Named(Options.RecipeOption, Options.Recipe)};
 }
 
-// The files no result may be written over.
-struct TKeptInputs {
-  TKeptFile ROM;
-  TKeptFile Backup;
-};
-
-TKeptInputs KeptInputs(const std::string& ROM)
+// Checks, before anything is written, the files a result goes to: no input, no file of a live
+// session, and no other result's file may be written over, an existing file only with
+// --force, and a missing folder is made only with --mkdir.
+void CheckResultFiles(const TResultFiles& Files, TOutputCheck& Outputs)
 {
-  return {{ROM, "the ROM itself"}, {WindowBackupPath(ROM), "the backup of the ROM"}};
+  if (Files.Image)
+    Outputs.Check({*Files.Image, "output file"}, "choose another file with -o");
+  if (Files.Recipe)
+    Outputs.Check({*Files.Recipe, "recipe file"}, "choose another file for --recipe");
 }
 
-// Refuses, before anything is written, a result that would be written over the ROM or its
-// backup, or a recipe over the result it describes.
-void CheckResultFiles(const TResultFiles& Files, const TKeptInputs& Kept)
+TOutputCheck OutputCheckFor(const TCorruptOptions& Options)
 {
-  if (Files.Image)
-    RefuseOutputOverROM(*Files.Image, Kept.ROM, Kept.Backup);
-  if (!Files.Recipe)
-    return;
-  const TNamedFile Recipe{*Files.Recipe, "recipe file"};
-  const std::string Advice = "choose another file for --recipe";
-  RefuseWritingOver(Recipe, Kept.ROM, Advice);
-  RefuseWritingOver(Recipe, Kept.Backup, Advice);
-  if (Files.Image)
-    RefuseWritingOver(Recipe, {*Files.Image, "the output file itself"}, Advice);
+  return TOutputCheck(ProtectedFilesOf(Options.ROM), {Options.Force, Options.Destination.MakeFolders});
 }
 
 // Writes the recipe of Step on the ROM of identity ROM, then the changed ROM by WriteImage;
@@ -119,10 +121,12 @@ void WriteResult(const TResultFiles& Files, const TROMIdentity& ROM, const TCorr
 void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
   const TResultFiles Files = ResultFiles(Options, 1);
-  CheckResultFiles(Files, KeptInputs(Options.ROM));
+  TOutputCheck Outputs = OutputCheckFor(Options);
+  CheckResultFiles(Files, Outputs);
+  Outputs.MakeFolders();
   WriteResult(Files, IdentityOf(Image), Step, [&] {
     if (!Files.Image) {
-      ChangeInPlace(Options.ROM, Image, {&Step, 1}, !Options.Destination.NoBackup);
+      ChangeInPlace(Options.ROM, {&Step, 1}, !Options.Destination.NoBackup);
       return;
     }
     TROMImage Changed = Image;
@@ -144,12 +148,13 @@ TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 // between two variants.
 void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
-  const TKeptInputs Kept = KeptInputs(Options.ROM);
+  TOutputCheck Outputs = OutputCheckFor(Options);
   std::vector<TResultFiles> Variants;
   for (int Number = 1; Number <= Options.Count; ++Number) {
     Variants.push_back(ResultFiles(Options, Number));
-    CheckResultFiles(Variants.back(), Kept);
+    CheckResultFiles(Variants.back(), Outputs);
   }
+  Outputs.MakeFolders();
   const TROMIdentity ROM = IdentityOf(Image);
   TROMImage Variant = Image;
   const auto RangeBegin = Image.begin() + Step.First;
@@ -164,13 +169,16 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
       ApplyStep(Made, Variant);
       WriteWholeFile(*Files.Image, Variant);
     });
-    TellProgress(Made.Mode == TCorruptionMode::Random ? *Files.Image + " " + SeedText(Made.Seed) : *Files.Image);
+    TellProgress(Made.Mode == TCorruptionMode::Random ? ShownText(*Files.Image) + " " + SeedText(Made.Seed)
+                                                      : ShownText(*Files.Image));
     Progress.Done(Number);
   }
 }
 
-void Corrupt(const TCorruptOptions& Options)
+void Corrupt(TCorruptOptions& Options)
 {
+  if (Options.CountOption->count() > 0)
+    Options.Count = ReadCount(Options.CountText);
   const TStepArguments Arguments = ReadArguments(Options);
   RequireOneDestination("corrupt", Options.Destination.OutputOption->count() > 0, Options.Destination.InPlace);
   const bool Batch = Options.CountOption->count() > 0;
@@ -224,17 +232,17 @@ void AddCorruptCommand(CLI::App& Tool)
   AddDestinationOptions(*Command, Options->Destination);
   Options->CountOption =
       Command
-          ->add_option("--count", Options->Count,
-                       "Write K variants, each with its own seed (the first one's, plus 1 for each next); OUT "
-                       "must contain {n}, which becomes the variant's number, and so must the recipe's FILE. Prints "
-                       "each file and its seed.")
+          ->add_option("--count", Options->CountText,
+                       "Write K variants (1 to 100000), each with its own seed (the first one's, plus 1 for each "
+                       "next); OUT must contain {n}, which becomes the variant's number, and so must the recipe's "
+                       "FILE. Prints each file and its seed.")
           ->type_name("K")
-          ->check(CLI::Range(1, MaxVariants))
           ->needs(Options->Destination.OutputOption);
   Options->RecipeOption =
       Command
           ->add_option("--recipe", Options->Recipe,
                        "Also write the step as a recipe to this file, for apply and the window's Apply Recipe.")
           ->type_name("FILE");
+  Command->add_flag("--force", Options->Force, "Replace the output and recipe files if they exist.");
   Command->callback([Options] { Corrupt(*Options); });
 }

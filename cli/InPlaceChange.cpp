@@ -5,47 +5,66 @@
 #include "ProgramBackup.h"
 #include "ROMOpening.h"
 #include "ROMSession.h"
+#include "journal/SessionJournal.h"
+#include "safety/SessionMessages.h"
 
 namespace {
 
-// What the window does with a found backup when its question is answered by default: a
-// journal that gives the ROM's bytes tells that it surely is this ROM's session.
+// What the window does with a found backup when its question is answered by default.
 void SettleFoundBackup(TROMOpening& Opening)
 {
-  const std::optional<TFoundBackup>& Found = Opening.FoundBackup();
-  if (!Found)
+  if (!Opening.FoundBackup())
     return;
-  if (Found->JournalGivesROM)
-    Opening.ResumeFoundSession();
-  else
-    Tell(KeptAsideMessage(Opening.KeepFoundBackupAside()));
+  if (!Opening.Question().YesByDefault) {
+    Tell(Opening.KeepFoundBackupAside());
+    return;
+  }
+  for (const std::string& Message : Opening.TakeUpFoundBackup())
+    Tell(Message);
+}
+
+void TellJournalFailure(TROMSession& Session)
+{
+  if (const std::optional<std::string> Failure = Session.TakeJournalFailure())
+    Tell(*Failure);
 }
 
 void ChangeWithBackup(const std::string& ROMPath, std::span<const TCorruptionStep> Steps)
 {
-  TROMOpening Opening(ROMPath, WindowBackupPath(ROMPath));
+  TROMOpening Opening(ROMPath, WindowBackupPath(ROMPath), TSessionProgram::Command);
   SettleFoundBackup(Opening);
   TROMSession Session;
   if (const TCopyResult Backup = Session.Open(std::move(Opening)); !Backup)
-    throw TError("The backup " + Session.BackupPath() + " could not be made: " + Backup.Reason +
-                 ". Nothing has been changed");
+    throw TError(BackupNotMadeMessage(Session.BackupPath(), Backup.Reason) + " Nothing has been changed");
   Session.ApplyAll(Steps);
+  TellJournalFailure(Session);
   Session.Save();
   Session.Close(/*KeepBackup=*/true);
 }
 
-} // namespace
-
-void ChangeInPlace(const std::string& ROMPath, TROMImage Image, std::span<const TCorruptionStep> Steps,
-                   bool MakeBackup)
+void ChangeWithoutBackup(const std::string& ROMPath, std::span<const TCorruptionStep> Steps)
 {
-  if (MakeBackup) {
-    ChangeWithBackup(ROMPath, Steps);
-    return;
-  }
+  TSessionRecord Record;
+  Record.Program = TSessionProgram::Command;
+  Record.ROMPath = ROMPath;
+  Record.BackupPath = WindowBackupPath(ROMPath);
+  Record.JournalPath = JournalPathFor(Record.BackupPath);
+  TSessionLock Lock(std::move(Record));
+  // Read under the lock: what the ROM holds now that no one else may write it.
+  TROMImage Image = LoadROMImage(ROMPath);
   for (const TCorruptionStep& Step : Steps)
     ApplyStep(Step, Image);
   SaveROMImage(ROMPath, Image);
+}
+
+} // namespace
+
+void ChangeInPlace(const std::string& ROMPath, std::span<const TCorruptionStep> Steps, bool MakeBackup)
+{
+  if (MakeBackup)
+    ChangeWithBackup(ROMPath, Steps);
+  else
+    ChangeWithoutBackup(ROMPath, Steps);
 }
 
 void AddDestinationOptions(CLI::App& Command, TDestination& Destination)
@@ -57,4 +76,5 @@ void AddDestinationOptions(CLI::App& Command, TDestination& Destination)
       "--in-place", Destination.InPlace, "Write the result over ROM, after making the backup of it that the window makes.");
   InPlace->excludes(Destination.OutputOption);
   Command.add_flag("--no-backup", Destination.NoBackup, "With --in-place: make no backup.")->needs(InPlace);
+  Command.add_flag("--mkdir", Destination.MakeFolders, "Make the folders of the files to write when they are missing.");
 }

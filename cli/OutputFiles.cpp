@@ -1,62 +1,116 @@
 #include "OutputFiles.h"
 
 #include "Errors.h"
+#include "ProgramBackup.h"
 #include "UsageError.h"
+#include "journal/SessionJournal.h"
+#include "safety/SessionLock.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The path in full, without "." and ".." parts, as the file may not be there to resolve it.
-fs::path FullNameOf(const std::string& Path)
+std::string Quoted(const std::string& Path)
 {
-  return fs::absolute(Path).lexically_normal();
+  return "\"" + Path + "\"";
+}
+
+// The folder a new file at Path goes into, as given; empty for the working folder.
+fs::path FolderOf(const std::string& Path)
+{
+  return fs::path(Path).parent_path();
 }
 
 } // namespace
 
-TKeptFile::TKeptFile(const std::string& Path, std::string Role) : FullName(FullNameOf(Path)), RoleText(std::move(Role))
+TOutputCheck::TOutputCheck(TProtectedFiles ProtectedFiles, TOutputRules OutputRules)
+    : Protected(std::move(ProtectedFiles)), Rules(OutputRules)
 {
-  struct stat Info {};
-  if (::stat(Path.c_str(), &Info) == 0)
-    Identity = TIdentity{Info.st_dev, Info.st_ino};
 }
 
-bool TKeptFile::IsNamedBy(const std::string& Path) const
+void TOutputCheck::Check(const TNamedFile& Output, const std::string& Advice)
 {
-  struct stat Info {};
-  if (Identity && ::stat(Path.c_str(), &Info) == 0)
-    return Info.st_dev == Identity->Device && Info.st_ino == Identity->Inode;
-  return FullNameOf(Path) == FullName;
+  RefuseProtected(Output, Advice);
+  std::error_code Error;
+  // A link, even one that points nowhere, is there too: writing would follow it.
+  if (!Rules.Replace && fs::exists(fs::symlink_status(Output.Path, Error)))
+    throw TError("The " + Output.Role + " " + Quoted(Output.Path) + " exists already: use --force to replace it");
+  RefuseNamedTwice(Output, Advice);
+  RefuseMissingFolder(Output);
 }
 
-void RefuseWritingOver(const TNamedFile& Output, const TKeptFile& Kept, const std::string& Advice)
+void TOutputCheck::RefuseProtected(const TNamedFile& Output, const std::string& Advice) const
 {
-  if (Kept.IsNamedBy(Output.Path))
-    throw TError("The " + Output.Role + " \"" + Output.Path + "\" is " + Kept.Role() + ": " + Advice);
+  const std::optional<std::string> Role = Protected.RoleOf(Output.Path);
+  if (!Role)
+    return;
+  const bool OverTheROM = *Role == OwnSessionFileRole(TSessionFileKind::ROM) && Output.Role == "output file";
+  throw TError("The " + Output.Role + " " + Quoted(Output.Path) + " is " + *Role + ": " +
+               (OverTheROM ? "-o writes a new file; use --in-place to write over the ROM" : Advice));
 }
 
-void RefuseOutputOverROM(const std::string& Output, const TKeptFile& ROM, const TKeptFile& Backup)
+void TOutputCheck::RefuseNamedTwice(const TNamedFile& Output, const std::string& Advice)
 {
-  const TNamedFile NewFile{Output, "output file"};
-  RefuseWritingOver(NewFile, ROM, "-o writes a new file; use --in-place to write over the ROM");
-  RefuseWritingOver(NewFile, Backup, "choose another file with -o");
+  const std::string Written = WrittenPathOf(Output.Path);
+  const std::optional<TFileIdentity> Identity = FileIdentityOf(Output.Path);
+  std::optional<std::size_t> Earlier;
+  if (const auto Found = ByWrittenPath.find(Written); Found != ByWrittenPath.end())
+    Earlier = Found->second;
+  else if (const auto Same = Identity ? ByIdentity.find({Identity->Device, Identity->Inode}) : ByIdentity.end();
+           Same != ByIdentity.end())
+    Earlier = Same->second;
+  if (Earlier)
+    throw TError("The " + Output.Role + " " + Quoted(Output.Path) + " is also the " + Checked[*Earlier].Role + " " +
+                 Quoted(Checked[*Earlier].Path) + ": " + Advice);
+  ByWrittenPath.emplace(Written, Checked.size());
+  if (Identity)
+    ByIdentity.emplace(std::pair{Identity->Device, Identity->Inode}, Checked.size());
+  Checked.push_back(Output);
+}
+
+void TOutputCheck::RefuseMissingFolder(const TNamedFile& Output)
+{
+  const fs::path Folder = FolderOf(Output.Path);
+  std::error_code Error;
+  if (Folder.empty() || fs::is_directory(Folder, Error))
+    return;
+  if (!Rules.MakeFolders)
+    throw TError("The folder " + Quoted(Folder.string()) + " of the " + Output.Role + " " + Quoted(Output.Path) +
+                 " does not exist: make it first, or use --mkdir");
+  MissingFolders.push_back(Folder.string());
+}
+
+void TOutputCheck::MakeFolders() const
+{
+  for (const std::string& Folder : MissingFolders) {
+    std::error_code Error;
+    fs::create_directories(Folder, Error);
+    if (Error)
+      throw TError("The folder " + Quoted(Folder) + " could not be made: " + SystemErrorText(Error.value()));
+  }
+}
+
+TProtectedFiles ProtectedFilesOf(const std::string& ROMPath)
+{
+  TProtectedFiles Protected;
+  const std::string Backup = WindowBackupPath(ROMPath);
+  Protected.Add(ROMPath, OwnSessionFileRole(TSessionFileKind::ROM));
+  Protected.Add(Backup, OwnSessionFileRole(TSessionFileKind::Backup));
+  Protected.Add(JournalPathFor(Backup), OwnSessionFileRole(TSessionFileKind::Journal));
+  try {
+    Protected.Add(SessionLockPathFor(Backup), OwnSessionFileRole(TSessionFileKind::Lock));
+  } catch (const TError&) {
+    // no lock folder: no lock file to protect
+  }
+  return Protected;
 }
 
 void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace)
 {
   if (!NewFile && !InPlace)
     throw TUsageError(Command + " writes a new file with -o OUT or the ROM itself with --in-place: give one of them");
-}
-
-void RefuseExisting(const TNamedFile& Output, bool Replace, const std::string& Advice)
-{
-  std::error_code Error;
-  // A link, even one that points nowhere, is there too: writing would follow it.
-  if (!Replace && fs::exists(fs::symlink_status(Output.Path, Error)))
-    throw TError("The " + Output.Role + " \"" + Output.Path + "\" exists already: " + Advice);
 }
 
 std::string VariantPath(std::string_view Pattern, int Number)

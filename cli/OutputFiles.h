@@ -1,10 +1,13 @@
 #pragma once
 
-#include <filesystem>
+#include "safety/FileIdentity.h"
+#include "safety/ProtectedFiles.h"
+
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 // A file a command writes, with what it is to the command, to name it in messages: "output
@@ -14,43 +17,49 @@ struct TNamedFile {
   std::string Role;
 };
 
-// A file a command must not write over (an input, the ROM's backup), with what it is to the
-// command, to name it in messages: "the ROM itself", "the backup of the ROM". It is known by
-// its full name and, when it is there, by the file it is (device and inode), looked at once:
-// a path names it through symbolic and hard links and "." alike, and a batch checks each of
-// its many outputs with one look at the output.
-class TKeptFile {
-public:
-  TKeptFile(const std::string& Path, std::string Role);
-
-  bool IsNamedBy(const std::string& Path) const;
-  const std::string& Role() const { return RoleText; }
-
-private:
-  struct TIdentity {
-    dev_t Device;
-    ino_t Inode;
-  };
-
-  std::filesystem::path FullName;
-  std::optional<TIdentity> Identity;
-  std::string RoleText;
+// What a command may do to the files it writes.
+struct TOutputRules {
+  bool Replace = false;     // --force: an existing file may be replaced
+  bool MakeFolders = false; // --mkdir: a folder that is not there is made
 };
 
-// Raises TError when Output would be written over Kept. The message names both and gives
-// Advice: The report file "game.nes" is the ROM itself: choose another file with -o.
-void RefuseWritingOver(const TNamedFile& Output, const TKeptFile& Kept, const std::string& Advice);
+// Every file a command is about to write, checked together before the first is written, so
+// that a command that cannot write all of them writes none. An output is refused (TError)
+// when it is a protected file (see TProtectedFiles: an input of the command, or any file of
+// any live session), when another output of the command names the same file, when it exists
+// and may not be replaced, or when its folder is not there and may not be made.
+class TOutputCheck {
+public:
+  TOutputCheck(TProtectedFiles Protected, TOutputRules Rules);
 
-// Raises TError when the new file Output that -o names would be written over the ROM or over
-// its backup, the one copy of the clean ROM.
-void RefuseOutputOverROM(const std::string& Output, const TKeptFile& ROM, const TKeptFile& Backup);
+  // Checks Output; Advice tells how to name another file ("choose another file with -o").
+  void Check(const TNamedFile& Output, const std::string& Advice);
+  // Makes the folders the outputs need, with --mkdir.
+  void MakeFolders() const;
+
+private:
+  void RefuseProtected(const TNamedFile& Output, const std::string& Advice) const;
+  // Remembers the output, refusing it when an earlier one names the same file.
+  void RefuseNamedTwice(const TNamedFile& Output, const std::string& Advice);
+  void RefuseMissingFolder(const TNamedFile& Output);
+
+  TProtectedFiles Protected;
+  TOutputRules Rules;
+  std::vector<TNamedFile> Checked;
+  // Each checked output's index, by the path a write reaches and by the file it is: a batch
+  // may check many thousands.
+  std::unordered_map<std::string, std::size_t> ByWrittenPath;
+  std::map<std::pair<dev_t, ino_t>, std::size_t> ByIdentity;
+  std::vector<std::string> MissingFolders;
+};
+
+// The files no output may be written over, beside those of live sessions: the ROM at ROMPath
+// and what the window keeps for it (its backup, crash journal and lock file).
+TProtectedFiles ProtectedFilesOf(const std::string& ROMPath);
 
 // Raises TUsageError unless the changed ROM has one place to go: a new file (-o) or the ROM
 // itself (--in-place). Command names the command in the message.
 void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace);
-
-// Raises TError when Path exists already, unless Replace; Advice says how to replace it.
-void RefuseExisting(const TNamedFile& Output, bool Replace, const std::string& Advice);
 
 // What --count replaces by each variant's number (1, 2, ... without padding) in file names.
 inline constexpr std::string_view VariantMark = "{n}";

@@ -5,7 +5,6 @@
 #include "Commands.h"
 #include "Console.h"
 #include "OutputFiles.h"
-#include "ProgramBackup.h"
 #include "ROMFile.h"
 #include "RangeReport.h"
 #include "WholeFile.h"
@@ -22,6 +21,7 @@ struct TReportOptions {
   std::string Log;
   std::string Output;
   bool Force = false;
+  bool MakeFolders = false;
   CLI::Option* OutputOption = nullptr;
 };
 
@@ -34,11 +34,11 @@ std::string FullPath(const std::string& Path)
 
 void CheckReportPath(const TReportOptions& Options, const TNamedFile& Report)
 {
-  const std::string Advice = "choose another file with -o";
-  RefuseWritingOver(Report, {Options.ROM, "the ROM itself"}, Advice);
-  RefuseWritingOver(Report, {WindowBackupPath(Options.ROM), "the backup of the ROM"}, Advice);
-  RefuseWritingOver(Report, {Options.Log, "the log itself"}, Advice);
-  RefuseExisting(Report, Options.Force, "use --force to replace it");
+  TProtectedFiles Protected = ProtectedFilesOf(Options.ROM);
+  Protected.Add(Options.Log, "the log itself");
+  TOutputCheck Outputs(std::move(Protected), {Options.Force, Options.MakeFolders});
+  Outputs.Check(Report, "choose another file with -o");
+  Outputs.MakeFolders();
 }
 
 void WriteReport(const TReportOptions& Options)
@@ -66,5 +66,6 @@ void AddReportCommand(CLI::App& Tool)
       "-o,--output", Options->Output, "The report file to write; by default the ROM's path with the extension .txt.")
           ->type_name("FILE");
   Command->add_flag("--force", Options->Force, "Replace the report file if it exists.");
+  Command->add_flag("--mkdir", Options->MakeFolders, "Make the report file's folder when it is missing.");
   Command->callback([Options] { WriteReport(*Options); });
 }

@@ -23,16 +23,17 @@ struct TStepArguments {
   std::optional<std::uint64_t> Seed;
 };
 
-// Checks the texts as the window converts its fields (the end offset first, then the start,
-// then the value), so that a malformed number is told in the window's words, and raises
-// TUsageError for the first text the tool cannot take: a range without its two offsets, a
-// value missing or given where the mode takes none, an "every" out of range, a seed given to
-// another mode than random or malformed.
+// Checks the texts and raises TUsageError for the first one the tool cannot take: a range
+// without its two offsets, a value missing or given where the mode takes none, an "every" out
+// of range, a seed given to another mode than random or malformed. Hexadecimal numbers may
+// have "0x" or "$" before their digits; the fields get the digits alone.
 TStepArguments ReadStepArguments(const TStepOptionTexts& Texts);
 
-// The step for an image of ImageSize bytes, with Seed when it is random. A range that does not
-// fit the image raises TError with the window's message.
+// The step for an image of ImageSize bytes, with Seed when it is random. A range whose end
+// lies past the image raises TError saying so; another range that does not fit raises TError
+// with the window's message.
 TCorruptionStep StepFor(const TStepArguments& Arguments, std::size_t ImageSize, std::uint64_t Seed);
 
-// A seed of 1 to 16 hexadecimal digits; anything else raises TUsageError.
+// A seed of 1 to 16 hexadecimal digits, "0x" or "$" before them or not; anything else raises
+// TUsageError.
 std::uint64_t ReadSeed(const std::string& Text);

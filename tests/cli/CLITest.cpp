@@ -1,7 +1,6 @@
 // tavrox-cli, run as a separate process as a script runs it: what it prints on standard output
 // and standard error, its exit status, and the files it leaves, set beside what the core gives.
 
-#include "BackupLock.h"
 #include "BackupPath.h"
 #include "CRC32.h"
 #include "CDLReading.h"
@@ -13,7 +12,8 @@
 #include "Recipe.h"
 #include "RecipeMessages.h"
 #include "RecipeWriter.h"
-#include "SessionJournal.h"
+#include "JournalHistory.h"
+#include "safety/SessionLock.h"
 #include "StepText.h"
 #include "TestFiles.h"
 
@@ -209,6 +209,12 @@ TEST_F(CLITest, OutputThatCannotBeWrittenIsAFailure)
 
 // --- corrupt --------------------------------------------------------------------------------
 
+std::string RangeUsage(const std::string& Given)
+{
+  return "--range takes START-END, two hexadecimal offsets of 1 to 8 digits (0x or $ may come before each), not \"" +
+         Given + "\".";
+}
+
 struct TRefusal {
   std::vector<std::string> Arguments; // after the command, and for corrupt after its ROM
   int Status;
@@ -222,15 +228,16 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
   const std::string BackupPath = WindowBackupOf(File("game.nes"));
   const std::vector<TRefusal> Refusals = {
       // Usage: the window's words for a malformed number; its order, the end offset first.
-      {{"--range", "G-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, "'$G' is not a valid integer value."},
-      {{"--range", "G-H", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, "'$H' is not a valid integer value."},
-      {{"--range", "10-1F", "--mode", "replace", "--value", "GG", "-o", "out.nes"}, 2, "'$GG' is not a valid integer value."},
-      {{"--range", "10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2,
-       "--range takes START-END, two hexadecimal offsets of 1 to 8 digits, not \"10\"."},
-      {{"--range", "000000010-1F", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2,
-       "--range takes START-END, two hexadecimal offsets of 1 to 8 digits, not \"000000010-1F\"."},
+      // Usage: numbers are told in the tool's own words, never a parser's.
+      {{"--range", "G-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("G-10")},
+      {{"--range", "0x-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("0x-10")},
+      {{"--range", "$$10-1F", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("$$10-1F")},
+      {{"--range", "10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("10")},
+      {{"--range", "000000010-1F", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("000000010-1F")},
+      {{"--range", "10-1F", "--mode", "replace", "--value", "$GG", "-o", "out.nes"}, 2,
+       "--value takes one or two hexadecimal digits (0x or $ may come before them), not \"$GG\"."},
       {{"--range", "10-1F", "--mode", "replace", "--value", "100", "-o", "out.nes"}, 2,
-       "--value takes one or two hexadecimal digits, not \"100\"."},
+       "--value takes one or two hexadecimal digits (0x or $ may come before them), not \"100\"."},
       {{"--range", "10-1F", "--mode", "increase", "-o", "out.nes"}, 2,
        "--mode increase needs --value XX, the byte in hexadecimal."},
       {{"--range", "10-1F", "--mode", "random", "--value", "01", "-o", "out.nes"}, 2,
@@ -240,14 +247,16 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "10-1F", "--mode", "random", "--every", "0", "-o", "out.nes"}, 2,
        "\"Every\" takes a whole number of bytes from 1 to 65535, not \"0\"."},
       {{"--range", "10-1F", "--mode", "random", "--seed", "12345678901234567", "-o", "out.nes"}, 2,
-       "--seed takes 1 to 16 hexadecimal digits, not \"12345678901234567\"."},
+       "--seed takes 1 to 16 hexadecimal digits (0x or $ may come before them), not \"12345678901234567\"."},
       {{"--range", "10-1F", "--mode", "shuffle", "-o", "out.nes"}, 2,
        "--mode: shuffle not in {replace,increase,decrease,random}"},
       {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "out.nes"}, 2,
        "With --count, the file name given to -o must contain {n}, which becomes each variant's number, so that "
        "every variant gets a file of its own: \"out.nes\" does not."},
       {{"--range", "10-1F", "--mode", "random", "--count", "0", "-o", "out{n}.nes"}, 2,
-       "--count: Value 0 not in range 1 to 100000"},
+       "--count takes a whole number of variants from 1 to 100000, not \"0\"."},
+      {{"--range", "10-1F", "--mode", "random", "--count", "0x10", "-o", "out{n}.nes"}, 2,
+       "--count takes a whole number of variants from 1 to 100000, not \"0x10\"."},
       {{"--range", "10-1F", "--mode", "random", "--count", "2", "--in-place"}, 2, "--count requires --output"},
       {{"--range", "10-1F", "--mode", "random", "--count", "2", "-o", "v{n}", "--recipe", "v.tavrox"}, 2,
        "With --count, the file name given to --recipe must contain {n}, which becomes each variant's number, so "
@@ -258,21 +267,28 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "1F-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
        "The end range is less than the start range."},
       {{"--range", "10-20", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
-       "The range must lie within the ROM, from 00000 to 0001F."},
+       "The end offset 20 lies past the end of the ROM, whose last offset is 0001F."},
+      {{"--range", "10-FFFFFFFF", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
+       "The end offset FFFFFFFF lies past the end of the ROM, whose last offset is 0001F."},
       {{"--range", "10-1F", "--mode", "random", "-o", "game.nes"}, 1,
        "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
       {{"--range", "10-1F", "--mode", "random", "-o", BackupPath}, 1,
-       "The output file \"" + BackupPath + "\" is the backup of the ROM: choose another file with -o."},
+       "The output file \"" + BackupPath + "\" is the ROM's backup: choose another file with -o."},
+      {{"--range", "10-1F", "--mode", "random", "-o", JournalPathFor(BackupPath)}, 1,
+       "The output file \"" + JournalPathFor(BackupPath) + "\" is the ROM's crash journal: choose another file with -o."},
       {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "game.nes"}, 1,
        "The recipe file \"game.nes\" is the ROM itself: choose another file for --recipe."},
       {{"--range", "10-1F", "--mode", "random", "-o", "out.nes", "--recipe", "./out.nes"}, 1,
-       "The recipe file \"./out.nes\" is the output file itself: choose another file for --recipe."},
-      // The recipe is written first, and removed again when the ROM cannot be written.
+       "The recipe file \"./out.nes\" is also the output file \"out.nes\": choose another file for --recipe."},
       {{"--range", "10-1F", "--mode", "random", "-o", "none/out.nes", "--recipe", "out.tavrox"}, 1,
-       "Cannot create file \"none/out.nes\". No such file or directory."},
-      // Checked for every variant before any is written.
+       "The folder \"none\" of the output file \"none/out.nes\" does not exist: make it first, or use --mkdir."},
+      {{"--range", "10-1F", "--mode", "random", "-o", "game2.nes"}, 1,
+       "The output file \"game2.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      // Checked for every variant before any is written: the ROM, a name given twice.
       {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "game{n}.nes", "--seed", "1"}, 1,
        "The output file \"game2.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
+      {{"--range", "10-1F", "--mode", "random", "--count", "12", "-o", "v{n}1", "--recipe", "v1{n}"}, 1,
+       "The recipe file \"v11\" is also the output file \"v11\": choose another file for --recipe."},
   };
   const auto Before = Contents();
   for (const TRefusal& Refusal : Refusals) {
@@ -301,15 +317,16 @@ TEST_F(CLITest, CorruptWritesWhatTheCoreGives)
   };
   const std::vector<TCase> Cases = {
       {{"--range", "10-1F", "--mode", "replace", "--value", "A"}, {.First = 0x10, .Last = 0x1F, .Value = 0x0A}},
+      {{"--range", "0x10-$1f", "--mode", "replace", "--value", "0XfE"}, {.First = 0x10, .Last = 0x1F, .Value = 0xFE}},
       {{"--range", "0-1f", "--mode", "increase", "--value", "ff", "--every", "3"},
        {.First = 0, .Last = 0x1F, .Stride = 3, .Mode = TCorruptionMode::Increase, .Value = 0xFF}},
       {{"--range", "00000004-0000001E", "--mode", "decrease", "--value", "41"},
        {.First = 4, .Last = 0x1E, .Mode = TCorruptionMode::Decrease, .Value = 0x41}},
-      {{"--range", "11-1D", "--mode", "random", "--seed", "0123456789abcdef", "--every", "2"},
+      {{"--range", "11-1D", "--mode", "random", "--seed", "$0123456789abcdef", "--every", "2"},
        {.First = 0x11, .Last = 0x1D, .Seed = 0x0123456789ABCDEF, .Stride = 2, .Mode = TCorruptionMode::Random}},
   };
   for (const TCase& Case : Cases) {
-    std::vector<std::string> Arguments = {"corrupt", "game.nes", "-o", "out.nes"};
+    std::vector<std::string> Arguments = {"corrupt", "game.nes", "-o", "out.nes", "--force"};
     Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
     const TRun Done = Run(Arguments);
     const std::string Name = ::testing::PrintToString(Case.Arguments);
@@ -421,12 +438,19 @@ TEST_F(CLITest, ApplyGivesTheBytesOfTheHistoryItsRecipeWasSavedFrom)
 
   const TRun Copy = Run({"apply", "game.tavrox", "game.nes", "-o", "out.nes"});
   ASSERT_EQ(Copy.Status, 0) << Copy.Err;
-  EXPECT_EQ(Copy.Out, "");
+  EXPECT_EQ(Copy.Out, "out.nes\n") << "what it wrote, as corrupt tells it";
   EXPECT_EQ(ReadBytes(File("out.nes")), History.Image());
   EXPECT_EQ(ReadBytes(File("game.nes")), History.Base());
 
+  // An output that is there is replaced only with --force, as corrupt and report do.
+  const TRun Again = Run({"apply", "game.tavrox", "game.nes", "-o", "out.nes"});
+  EXPECT_EQ(Again.Status, 1);
+  EXPECT_EQ(Again.Err, "The output file \"out.nes\" exists already: use --force to replace it.\n");
+  EXPECT_EQ(Run({"apply", "game.tavrox", "game.nes", "-o", "out.nes", "--force"}).Status, 0);
+
   const TRun InPlace = Run({"apply", "game.tavrox", "game.nes", "--in-place", "--no-backup"});
   ASSERT_EQ(InPlace.Status, 0) << InPlace.Err;
+  EXPECT_EQ(InPlace.Out, "game.nes\n");
   EXPECT_EQ(ReadBytes(File("game.nes")), History.Image());
 }
 
@@ -442,12 +466,10 @@ TEST_F(CLITest, ApplyRefusesWithoutChangingAnything)
   Other[0x20] ^= 1;
   WriteBytes(File("other.nes"), Other);
 
-  const std::string OtherROM =
-      OtherROMQuestion(Recipe.ROM, IdentityOf(Other)); // the window's question, told as a refusal
   const std::vector<TRefusal> Refusals = {
+      // The window's question, told as a refusal.
       {{"game.tavrox", "other.nes", "-o", "out.nes"}, 1,
-       OtherROM.substr(0, OtherROM.find("the open ROM")) + "the ROM has size " + std::to_string(Other.size()) +
-           ", CRC-32 " + CRC32Text(IdentityOf(Other).CRC) + ". Use --force to apply it anyway."},
+       OtherROMText(Recipe.ROM, IdentityOf(Other), "the ROM") + " Use --force to apply it anyway."},
       {{"game.tavrox", "small.nes", "-o", "out.nes", "--force"}, 1,
        WithFullStop(MessageOf<TError>([&] { CheckRecipeFits(Recipe, std::int64_t(SmallROM.size())); }))},
       {{"future.tavrox", "game.nes", "-o", "out.nes"}, 1, RecipeVersionMessage(1, 2)},
@@ -567,10 +589,12 @@ TEST_F(CLIInPlaceTest, MakesTheWindowsBackupBesideTheProgramAndKeepsIt)
   EXPECT_EQ(Done.Err, "");
   EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
   EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
-  EXPECT_FALSE(fs::exists(BackupPath + ".lock"));
+  EXPECT_FALSE(fs::exists(SessionLockPathFor(BackupPath)));
   // With the journal beside it, the window offers to resume this session.
-  const TCorruptionStep Step = {.First = 4, .Last = 7};
-  EXPECT_EQ(ReadText(JournalPathFor(BackupPath)), RecipeText(MakeRecipe(SmallROM, {&Step, 1})));
+  const std::optional<TCorruptionHistory> Journal = JournalHistory(BackupPath);
+  ASSERT_TRUE(Journal);
+  EXPECT_EQ(Journal->Count(), 1u);
+  EXPECT_EQ(Journal->Step(0), (TCorruptionStep{.First = 4, .Last = 7}));
 }
 
 TEST_F(CLIInPlaceTest, AnotherRunResumesTheSessionSoTheBackupStaysTheCleanROM)
@@ -586,7 +610,9 @@ TEST_F(CLIInPlaceTest, AnotherRunResumesTheSessionSoTheBackupStaysTheCleanROM)
   EXPECT_EQ(ReadBytes(ROMPath), Applied(Applied(SmallROM, Steps[0]), Steps[1]));
   EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
   // The journal the window resumes from: both steps, from the clean ROM.
-  EXPECT_EQ(ReadText(JournalPathFor(BackupPath)), RecipeText(MakeRecipe(SmallROM, Steps)));
+  const std::optional<TCorruptionHistory> Journal = JournalHistory(BackupPath);
+  ASSERT_TRUE(Journal);
+  EXPECT_EQ(Journal->StepsInEffect(), Steps);
 }
 
 TEST_F(CLIInPlaceTest, KeepsAsideABackupItDidNotMake)
@@ -604,14 +630,46 @@ TEST_F(CLIInPlaceTest, KeepsAsideABackupItDidNotMake)
   EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
 }
 
-TEST_F(CLIInPlaceTest, RefusesAROMWhoseBackupIsClaimed)
+// A session held by this test process, as a window or another tavrox-cli holds one.
+TSessionLock HoldSession(const std::string& ROM, const std::string& Backup, TSessionProgram Program)
+{
+  TSessionRecord Record;
+  Record.Program = Program;
+  Record.ROMPath = ROM;
+  Record.BackupPath = Backup;
+  Record.JournalPath = JournalPathFor(Backup);
+  return TSessionLock(std::move(Record));
+}
+
+TEST_F(CLIInPlaceTest, RefusesAROMOpenElsewhereByAnyNameAlsoWithoutBackup)
 {
   WriteBytes(ROMPath, SmallROM);
-  const TBackupLock Window(BackupPath, ROMPath);
-  const TRun Refused = Corrupt({"--recipe", "step.tavrox"});
-  EXPECT_EQ(Refused.Status, 1);
-  EXPECT_EQ(Refused.Err, "\"" + ROMName + "\" is already open in another Tavrox window. Close it there first; nothing "
-                                          "has been changed.\n");
+  const std::string Refusal = "\"" + ROMName + "\" is already open in another Tavrox window. Close it there first; "
+                              "nothing has been changed.\n";
+  {
+    const TSessionLock Window = HoldSession(ROMPath, BackupPath, TSessionProgram::Window);
+    for (const std::vector<std::string>& Extra : {std::vector<std::string>{"--recipe", "step.tavrox"}, {"--no-backup"}}) {
+      const TRun Refused = Corrupt(Extra);
+      EXPECT_EQ(Refused.Status, 1);
+      EXPECT_EQ(Refused.Err, Refusal);
+    }
+  }
+  {
+    // A window that opened the ROM by another name: its backup is another, its ROM file this one.
+    fs::create_hard_link(ROMPath, File("other-name.nes"));
+    const TSessionLock Window = HoldSession(File("other-name.nes"), WindowBackupOf(File("other-name.nes")),
+                                            TSessionProgram::Window);
+    const TRun Refused = Corrupt({"--no-backup"});
+    EXPECT_EQ(Refused.Err, "\"" + ROMName + "\" is \"" + File("other-name.nes") +
+                               "\", already open in another Tavrox window. Close it there first; nothing has been "
+                               "changed.\n");
+  }
+  {
+    const TSessionLock Command = HoldSession(ROMPath, BackupPath, TSessionProgram::Command);
+    EXPECT_EQ(Corrupt().Err, "\"" + ROMName + "\" is already open in tavrox-cli (process " +
+                                 std::to_string(::getpid()) + "). Let it end first; nothing has been changed.\n")
+        << "another tavrox-cli is not called a window";
+  }
   EXPECT_EQ(ReadBytes(ROMPath), SmallROM);
   EXPECT_FALSE(fs::exists(BackupPath));
   EXPECT_FALSE(fs::exists(File("step.tavrox"))); // written first, removed again
@@ -721,7 +779,7 @@ TEST_F(CLITest, ReportNeverWritesOverItsInputs)
   const std::vector<std::pair<std::string, std::string>> Refused = {
       {"link.nes", "The report file \"link.nes\" is the ROM itself" + Advice},
       {"game.cdl", "The report file \"game.cdl\" is the log itself" + Advice},
-      {BackupPath, "The report file \"" + BackupPath + "\" is the backup of the ROM" + Advice},
+      {BackupPath, "The report file \"" + BackupPath + "\" is the ROM's backup" + Advice},
   };
   WriteBytes(BackupPath, INESROM());
   const std::unique_ptr<const std::string, void (*)(const std::string*)> RemoveBackup(
