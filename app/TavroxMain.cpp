@@ -5,6 +5,7 @@
 #include "CDLRangeModel.h"
 #include "CDLReading.h"
 #include "CorruptionFields.h"
+#include "Errors.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
@@ -15,10 +16,10 @@
 #include "RandomStream.h"
 #include "RangeReport.h"
 #include "ROMFacts.h"
-#include "SessionJournal.h"
 #include "SelectionOnFocus.h"
 #include "StepText.h"
 #include "WholeFile.h"
+#include "safety/ProtectedFiles.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -105,6 +106,10 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   NotesPanel = new QLabel(ui->StatusBar);
   NotesPanel->setObjectName(QStringLiteral("NotesPanel"));
   ui->StatusBar->addPermanentWidget(NotesPanel);
+  JournalPanel = new QLabel(QStringLiteral("Crash journal behind"), ui->StatusBar);
+  JournalPanel->setObjectName(QStringLiteral("JournalPanel"));
+  JournalPanel->hide();
+  ui->StatusBar->addPermanentWidget(JournalPanel);
 
   RangeModel = new TCDLRangeModel(this);
   ui->lvwCDLOffsets->setModel(RangeModel);
@@ -227,6 +232,16 @@ void TfrmTavroxMain::SessionChanged()
   ui->actApplyRecipe->setEnabled(Open);
   ui->actSaveCorruptedCopy->setEnabled(Open);
   History->Follow();
+  ShowJournalState();
+}
+
+void TfrmTavroxMain::ShowJournalState()
+{
+  JournalPanel->setVisible(Session.IsOpen() && Session.JournalIsBehind());
+  if (const std::optional<std::string> Failure = Session.TakeJournalFailure()) {
+    JournalPanel->setToolTip(FromCore(WithFullStop(*Failure)));
+    Dialogs->ShowMessage(FromCore(WithFullStop(*Failure)));
+  }
 }
 
 void TfrmTavroxMain::AutoSave()
@@ -357,17 +372,13 @@ void TfrmTavroxMain::actExportCDLDataToFileExecute()
 
 std::optional<QString> TfrmTavroxMain::ReplacementRefusal(const QString& What, const std::string& Path) const
 {
-  // Compared as files, not names, so that no link to them is overwritten either.
-  QString Whose;
-  if (SameFile(Path, ROMFileName))
-    Whose = QStringLiteral("the ROM itself");
-  else if (Session.IsOpen() && SameFile(Path, Session.BackupPath()))
-    Whose = QStringLiteral("the ROM's backup");
-  else if (Session.IsOpen() && SameFile(Path, JournalPathFor(Session.BackupPath())))
-    Whose = QStringLiteral("the ROM's crash journal");
-  else
+  TProtectedFiles Protected(Session.IsOpen() ? Session.LockPath() : std::string());
+  if (!ROMFileName.empty())
+    Protected.Add(ROMFileName, OwnSessionFileRole(TSessionFileKind::ROM)); // chosen, even if it could not be read
+  const std::optional<std::string> Role = Protected.RoleOf(Path);
+  if (!Role)
     return std::nullopt;
-  return QStringLiteral("The %1 would replace %2: %3. Nothing has been written.").arg(What, Whose, FromCore(Path));
+  return QStringLiteral("The %1 would replace %2: %3. Nothing has been written.").arg(What, FromCore(*Role), FromCore(Path));
 }
 
 void TfrmTavroxMain::mnuAboutClick()

@@ -97,10 +97,14 @@ private:
   // Asks what becomes of a backup found from an earlier session, and of the session it was
   // left by; false when the user cancels.
   bool SettleFoundBackup(TROMOpening& Opening);
-  // Asks whether to save unsaved changes and whether to restore the backup, as Exit does
-  // and as opening another ROM does; false when the user cancels.
+  // Asks the questions before the ROM is let go (TClosingQuestion), as Exit does and as
+  // opening another ROM does; false when the user cancels.
   bool QueryCloseROM();
+  bool QuerySaveChanges();
   bool QueryRestoreBackup();
+  // Whether the ROM file may be written over: when another program changed it since, the
+  // user is asked.
+  bool MayWriteOverROM();
   // Lets the ROM go, and its backup unless restoring it failed.
   void CloseROM();
   // Saves the image, asking first when another program changed the file; whether it did.
@@ -119,6 +123,9 @@ private:
   // change fails part-way.
   void ChangeSession(const std::function<void()>& Change);
   void SessionChanged();
+  // Tells a crash journal write that failed, once, and shows in the status bar while the
+  // journal lacks changes.
+  void ShowJournalState();
   // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
   void AutoSave();
 
@@ -127,6 +134,7 @@ private:
   QButtonGroup* ReplaceOptions;
   QLabel* StatusBarPanel;
   QLabel* NotesPanel;
+  QLabel* JournalPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
 

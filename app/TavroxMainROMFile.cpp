@@ -12,6 +12,7 @@
 #include "FileNames.h"
 #include "QtText.h"
 #include "ROMOpening.h"
+#include "safety/SessionMessages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,8 +45,7 @@ bool TfrmTavroxMain::RequireROMImage()
 
 QString TfrmTavroxMain::RestoreFailure(const TCopyResult& Copy) const
 {
-  return QStringLiteral("The backup %1 could not be restored: %2.")
-      .arg(FromCore(Session.BackupPath()), FromCore(Copy.Reason));
+  return FromCore(RestoreFailedMessage(Session.BackupPath(), Copy.Reason));
 }
 
 void TfrmTavroxMain::actOpenROMExecute()
@@ -58,26 +58,40 @@ void TfrmTavroxMain::actOpenROMExecute()
 
 void TfrmTavroxMain::OpenROM(const std::string& Path)
 {
+  // The new ROM's session is claimed before the open one is let go, so that a refusal leaves
+  // the open ROM as it is; a ROM that shares the open one's backup can only follow it.
+  const bool SharesSession = Session.IsOpen() && (SameFile(Path, Session.ROMPath()) ||
+                                                  BackupPathFor(BackupFolder(), Path) == Session.BackupPath());
+  if (SharesSession && !QueryCloseROM())
+    return;
+  if (SharesSession)
+    CloseROM();
+  std::optional<TROMOpening> Opening;
+  try {
+    Opening.emplace(Path, BackupPathFor(BackupFolder(), Path), TSessionProgram::Window);
+  } catch (const TSessionInUseError&) {
+    throw; // another window or command has it: nothing here changes
+  } catch (const TSessionLockError&) {
+    throw;
+  } catch (...) {
+    // A ROM that cannot be read is still the one chosen, once the open one is let go.
+    if (QueryCloseROM()) {
+      CloseROM();
+      ShowROMChosen(Path);
+    }
+    throw;
+  }
   if (!QueryCloseROM())
     return;
   CloseROM();
-  std::optional<TROMOpening> Opening;
-  try {
-    Opening.emplace(Path, BackupPathFor(BackupFolder(), Path));
-  } catch (const TBackupInUseError&) {
-    throw; // another window has it: nothing here changes
-  } catch (...) {
-    ShowROMChosen(Path); // a ROM that cannot be read is still the one chosen
-    throw;
-  }
   if (!SettleFoundBackup(*Opening))
     return;
   ShowROMChosen(Path);
   TCopyResult Backup;
   ChangeSession([&] { Backup = Session.Open(std::move(*Opening)); });
   if (!Backup)
-    Dialogs->ShowMessage(QStringLiteral("The backup %1 could not be made: %2. Changes saved to the ROM cannot be undone.")
-                             .arg(FromCore(Session.BackupPath()), FromCore(Backup.Reason)));
+    Dialogs->ShowMessage(FromCore(BackupNotMadeMessage(Session.BackupPath(), Backup.Reason)) +
+                         QStringLiteral(" Changes saved to the ROM cannot be undone."));
 }
 
 void TfrmTavroxMain::OpenFiles(const std::optional<std::string>& ROM, const std::optional<std::string>& Log)
@@ -123,25 +137,17 @@ void TfrmTavroxMain::ShowROMChosen(const std::string& Path)
 
 bool TfrmTavroxMain::SettleFoundBackup(TROMOpening& Opening)
 {
-  const std::optional<TFoundBackup> Found = Opening.FoundBackup();
-  if (!Found)
+  if (!Opening.FoundBackup())
     return true;
-  // A backup alone may be another ROM's of the same name, so No is the default; a session
-  // left unfinished defaults to Yes only when the ROM is just what it left, for then it
-  // surely was this ROM's.
-  const bool Unfinished = Found->JournalSteps.has_value();
-  const QString Question = FromCore(Unfinished ? UnfinishedSessionQuestion(*Found, Opening.ROMPath())
-                                               : FoundBackupQuestion(*Found, Opening.ROMPath()));
-  const TConfirmAnswer Default = Unfinished && Found->JournalGivesROM ? TConfirmAnswer::Yes : TConfirmAnswer::No;
-  switch (Dialogs->Confirm(Question, TConfirmButtons::YesNoCancel, Default)) {
+  const TFoundBackupQuestion Question = Opening.Question();
+  const TConfirmAnswer Default = Question.YesByDefault ? TConfirmAnswer::Yes : TConfirmAnswer::No;
+  switch (Dialogs->Confirm(FromCore(Question.Text), TConfirmButtons::YesNoCancel, Default)) {
   case TConfirmAnswer::Yes:
-    if (Unfinished)
-      Opening.ResumeFoundSession();
-    else
-      Opening.RestoreFoundBackup();
+    for (const std::string& Message : Opening.TakeUpFoundBackup())
+      Dialogs->ShowMessage(FromCore(Message));
     return true;
   case TConfirmAnswer::No:
-    Dialogs->ShowMessage(FromCore(KeptAsideMessage(Opening.KeepFoundBackupAside())));
+    Dialogs->ShowMessage(FromCore(Opening.KeepFoundBackupAside()));
     return true;
   case TConfirmAnswer::Cancel:
     break;
@@ -153,31 +159,37 @@ bool TfrmTavroxMain::QueryCloseROM()
 {
   if (!Session.IsOpen())
     return true;
-  if (Session.DiffersFromFile()) {
-    const QString Question = QStringLiteral("Do you wish to save the changes to %1?").arg(FileNameOf(Session.ROMPath()));
-    switch (Dialogs->Confirm(Question, TConfirmButtons::YesNoCancel)) {
-    case TConfirmAnswer::Yes:
-      if (!SaveROM())
-        return false;
-      break;
-    case TConfirmAnswer::No:
-      break;
-    case TConfirmAnswer::Cancel:
+  for (const TClosingQuestion Question : Session.ClosingQuestions()) {
+    const bool Settled = Question == TClosingQuestion::SaveChanges ? QuerySaveChanges() : QueryRestoreBackup();
+    if (!Settled)
       return false;
-    }
   }
-  return QueryRestoreBackup();
+  return true;
+}
+
+bool TfrmTavroxMain::QuerySaveChanges()
+{
+  switch (Dialogs->Confirm(FromCore(SaveChangesQuestion(Session.ROMPath())), TConfirmButtons::YesNoCancel)) {
+  case TConfirmAnswer::Yes:
+    return SaveROM();
+  case TConfirmAnswer::No:
+    return true;
+  case TConfirmAnswer::Cancel:
+    break;
+  }
+  return false;
 }
 
 bool TfrmTavroxMain::QueryRestoreBackup()
 {
-  if (!Session.HasBackup())
-    return true;
-  switch (Dialogs->Confirm(QStringLiteral("Do you wish to restore the backup?"), TConfirmButtons::YesNoCancel)) {
+  switch (Dialogs->Confirm(FromCore(RestoreBackupQuestion()), TConfirmButtons::YesNoCancel)) {
   case TConfirmAnswer::Yes:
-    if (const TCopyResult Copy = Session.RestoreFile(); !Copy) {
+    if (!MayWriteOverROM()) {
       KeepBackupAtClose = true;
-      Dialogs->ShowMessage(RestoreFailure(Copy) + QStringLiteral(" The backup file has been kept."));
+      Dialogs->ShowMessage(FromCore(BackupKeptMessage()));
+    } else if (const TCopyResult Copy = Session.RestoreFile(); !Copy) {
+      KeepBackupAtClose = true;
+      Dialogs->ShowMessage(RestoreFailure(Copy) + u' ' + FromCore(BackupKeptMessage()));
     }
     return true;
   case TConfirmAnswer::No:
@@ -186,6 +198,12 @@ bool TfrmTavroxMain::QueryRestoreBackup()
     break;
   }
   return false;
+}
+
+bool TfrmTavroxMain::MayWriteOverROM()
+{
+  return !Session.ChangedOnDisk() ||
+         Dialogs->Confirm(FromCore(Session.ChangedOnDiskQuestion()), TConfirmButtons::YesNo) == TConfirmAnswer::Yes;
 }
 
 void TfrmTavroxMain::CloseROM()
@@ -197,11 +215,7 @@ void TfrmTavroxMain::CloseROM()
 
 bool TfrmTavroxMain::SaveROM()
 {
-  if (!RequireROMImage())
-    return false;
-  const QString Question =
-      QStringLiteral("%1 was changed by another program. Do you wish to overwrite it?").arg(FileNameOf(Session.ROMPath()));
-  if (Session.ChangedOnDisk() && Dialogs->Confirm(Question, TConfirmButtons::YesNo) != TConfirmAnswer::Yes)
+  if (!RequireROMImage() || !MayWriteOverROM())
     return false;
   Session.Save();
   return true;
@@ -214,7 +228,7 @@ void TfrmTavroxMain::actSaveROMExecute()
 
 void TfrmTavroxMain::actRestoreROMExecute()
 {
-  if (!RequireROMImage())
+  if (!RequireROMImage() || !MayWriteOverROM())
     return;
   TCopyResult Copy;
   ChangeSession([&] { Copy = Session.Restore(); });

@@ -61,9 +61,7 @@ void TfrmTavroxMain::actApplyRecipeExecute()
           TConfirmAnswer::Yes)
     return;
   CheckRecipeFits(Recipe, static_cast<std::int64_t>(Session.Image().size()));
-  std::vector<TCorruptionStep> Steps;
-  for (const TRecipeStep& Step : Recipe.Steps)
-    Steps.push_back(Step.Step);
+  const std::vector<TCorruptionStep> Steps = StepsOf(Recipe);
   ChangeSession([&] { Session.ApplyAll(Steps); });
   Dialogs->ShowMessage(Steps.size() == 1 ? QStringLiteral("The recipe's corruption has been applied.")
                                          : QStringLiteral("The recipe's %1 corruptions have been applied.").arg(Steps.size()));

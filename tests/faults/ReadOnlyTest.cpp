@@ -48,7 +48,7 @@ TEST_F(ReadOnly, SavingOverAReadOnlyFileIsRefused)
 {
   fs::permissions(ROM, fs::perms::owner_read);
   EXPECT_EQ(MessageOf<TFileCreateError>([&] { SaveROMImage(ROM, TROMImage(100, 0xEE)); }),
-            "Cannot create file \"" + ROM + "\". Permission denied");
+            "Cannot create file \"" + ROM + "\". Permission denied: the file exists, and may not be written over");
   ExpectUntouched({"game.nes"});
 }
 

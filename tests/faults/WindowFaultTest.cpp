@@ -85,7 +85,8 @@ void PutFileBack(const std::string& Target)
 }
 
 const TWriteFault WriteFaults[] = {
-    {"read-only file", MakeFileReadOnly, MakeFileWritable, "Cannot create file %s. Permission denied."},
+    {"read-only file", MakeFileReadOnly, MakeFileWritable,
+     "Cannot create file %s. Permission denied: the file exists, and may not be written over."},
     {"folder in its place", PutFolderInItsPlace, PutFileBack, "%s is not a regular file."},
     // The full disk comes from a file size limit, set only while the file is written.
     {"full disk", nullptr, nullptr, "Cannot write file %s. File too large."},
@@ -124,6 +125,7 @@ TEST_F(WindowFaults, AFailedSaveLeavesTheROMAsItWasAndTheImageKeepsItsChanges)
     ExpectFolderHolds({"game.nes"});
   }
   EXPECT_EQ(Dialogs->Messages.last(), "Bytes between 10 to 1F have been replaced with 00.");
+  Dialogs->Answers = {TConfirmAnswer::Yes}; // the repairs changed the file's attributes: overwrite it
   Ui().actSaveROM->trigger();
   EXPECT_EQ(ReadBytes(ROM)[0x10], 0x00) << "the changes stayed in the image";
 }
@@ -225,7 +227,8 @@ TEST_F(WindowFaults, ARestoreAtExitOntoAReadOnlyROMKeepsTheBackup)
   const TBytes Corrupted = ReadBytes(ROM);
   MakeFileReadOnly(ROM);
   const std::string Backup = BackupFolder() + "/game.bak";
-  CloseWindow(TConfirmAnswer::Yes);
+  Dialogs->Answers = {TConfirmAnswer::Yes, TConfirmAnswer::Yes}; // restore, over the file whose attributes changed
+  Window->close();
   EXPECT_FALSE(Window->isVisible());
   EXPECT_EQ(Dialogs->Messages.last(),
             QString::fromStdString("The backup " + Backup +

@@ -70,8 +70,10 @@ TEST_F(DataSafety, ARestoreAtExitThatFailsKeepsTheBackup)
   Corrupt("10", "1F", 0);
   fs::remove(ROM);
   fs::create_directory(ROM); // the ROM's place can no longer be written
-  CloseWindow(TConfirmAnswer::Yes);
+  Dialogs->Answers = {TConfirmAnswer::Yes, TConfirmAnswer::Yes}; // restore, over what another program put there
+  Window->close();
   EXPECT_FALSE(Window->isVisible()) << "the close goes ahead";
+  EXPECT_EQ(Dialogs->Questions.last(), "safety.nes was changed by another program. Do you wish to overwrite it?");
   EXPECT_EQ(Dialogs->Messages.last(),
             QString::fromStdString("The backup " + Backup +
                                    " could not be restored: Not a regular file. The backup file has been kept."));

@@ -6,7 +6,7 @@
 
 #include "Recipe.h"
 #include "RecipeWriter.h"
-#include "SessionJournal.h"
+#include "JournalHistory.h"
 
 #include <QMenuBar>
 
@@ -162,11 +162,9 @@ TEST_F(RecipeWindow, ACorruptedCopyLeavesTheROMTheBackupAndTheHistoryAlone)
 TEST_F(RecipeWindow, TheJournalFollowsEveryChangeAndGoesWithTheBackup)
 {
   CorruptSeveralWays();
-  const std::optional<TRecipe> Journal = ReadJournal(Backup, ReadBytes(Backup));
+  const std::optional<TCorruptionHistory> Journal = JournalHistory(Backup);
   ASSERT_TRUE(Journal);
-  TBytes Replayed = ReadBytes(Backup);
-  ::ApplyRecipe(*Journal, Replayed);
-  EXPECT_EQ(Replayed, ReadBytes(ROM));
+  EXPECT_EQ(Journal->Image(), ReadBytes(ROM));
   CloseWindow(TConfirmAnswer::No);
   EXPECT_FALSE(fs::exists(JournalPathFor(Backup)));
   EXPECT_FALSE(fs::exists(Backup));
@@ -187,7 +185,8 @@ TEST_F(RecipeWindow, AnUnfinishedSessionIsResumedWithItsHistory)
   Ui().actOpenROM->trigger();
   ASSERT_EQ(Dialogs->Questions.size(), 1);
   EXPECT_TRUE(Dialogs->Questions[0].startsWith("Tavrox found an unfinished session for game.nes (backup made "));
-  EXPECT_TRUE(Dialogs->Questions[0].endsWith(", 4 corruptions). Do you wish to resume it?"));
+  EXPECT_TRUE(Dialogs->Questions[0].endsWith(", 4 corruptions); the ROM holds these changes already. Do you wish to "
+                                             "resume it?"));
   EXPECT_EQ(Dialogs->QuestionDefaults[0], TConfirmAnswer::Yes) << "the ROM is what the journal gives";
   EXPECT_EQ(ReadBytes(ROM), Corrupted);
   EXPECT_EQ(Window->ROMSession().History().Count(), 4u);
