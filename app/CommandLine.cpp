@@ -3,9 +3,9 @@
 #include "QtText.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -34,15 +34,34 @@ int Print(std::FILE* Stream, const QString& Text, int Status)
   return Status;
 }
 
-std::string AbsolutePath(const QString& Path)
+// The path in full, its bytes as given: a name that is not valid in the locale's encoding
+// would not come back the same from a QString.
+std::string AbsolutePath(const std::string& Path)
 {
-  return ToCore(QFileInfo(Path).absoluteFilePath());
+  return std::filesystem::absolute(Path).lexically_normal().string();
+}
+
+// The given arguments that the parser's positional ones came from, in order.
+std::vector<std::string> GivenPositionals(const QStringList& Positional, const std::vector<std::string>& Given)
+{
+  std::vector<std::string> Found;
+  std::size_t Next = 1;
+  for (const QString& Argument : Positional)
+    for (; Next < Given.size(); ++Next)
+      if (FromCore(Given[Next]) == Argument) {
+        Found.push_back(Given[Next++]);
+        break;
+      }
+  return Found;
 }
 
 } // namespace
 
-std::variant<TStartFiles, int> ReadCommandLine(const QStringList& Arguments)
+std::variant<TStartFiles, int> ReadCommandLine(const std::vector<std::string>& Given)
 {
+  QStringList Arguments;
+  for (const std::string& Argument : Given)
+    Arguments << FromCore(Argument);
   QCommandLineParser Parser;
   Parser.setApplicationDescription(QStringLiteral("Makes glitched NES games: corrupts ranges of bytes in an iNES ROM, "
                                                   "and lists the data ranges of an emulator's code/data log."));
@@ -61,7 +80,7 @@ std::variant<TStartFiles, int> ReadCommandLine(const QStringList& Arguments)
     return Print(stdout, Parser.helpText(), 0);
   if (Parser.isSet(Version))
     return Print(stdout, QStringLiteral("tavrox %1\n").arg(QStringLiteral(TAVROX_VERSION)), 0);
-  const QStringList Files = Parser.positionalArguments();
+  const std::vector<std::string> Files = GivenPositionals(Parser.positionalArguments(), Given);
   if (Files.size() > 2)
     return Print(stderr, QStringLiteral("tavrox: at most a ROM and its log can be opened.\n") + Usage, UsageError);
 

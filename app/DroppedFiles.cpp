@@ -1,7 +1,5 @@
 #include "DroppedFiles.h"
 
-#include "QtText.h"
-
 #include <QFileInfo>
 
 namespace {
@@ -14,6 +12,13 @@ bool IsLog(const QString& Path)
 TDroppedFiles Refused(const QString& Reason)
 {
   return {std::nullopt, std::nullopt, Reason};
+}
+
+// The file's path with its bytes as the URL carries them: a name that is not valid in the
+// locale's encoding would not come back the same from toLocalFile's QString.
+std::string PathBytesOf(const QUrl& Url)
+{
+  return QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 } // namespace
@@ -31,7 +36,7 @@ TDroppedFiles ReadDrop(const QList<QUrl>& Urls)
     std::optional<std::string>& Slot = IsLog(Path) ? Drop.Log : Drop.ROM;
     if (Slot)
       return Refused(WhatToDrop);
-    Slot = ToCore(Path);
+    Slot = PathBytesOf(Url);
   }
   if (!Drop.ROM && !Drop.Log)
     return Refused(WhatToDrop);

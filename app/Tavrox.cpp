@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
   std::variant<TStartFiles, int> Start;
   {
     const QCoreApplication Reading(argc, argv);
-    Start = ReadCommandLine(QCoreApplication::arguments());
+    Start = ReadCommandLine(std::vector<std::string>(argv, argv + argc));
   }
   if (const int* const ExitStatus = std::get_if<int>(&Start))
     return *ExitStatus;

@@ -3,7 +3,9 @@
 #include "ui_TavroxMain.h"
 
 #include "CDLRangeModel.h"
+#include "CDLMessages.h"
 #include "CDLReading.h"
+#include "ElidedLabel.h"
 #include "CorruptionFields.h"
 #include "Errors.h"
 #include "ErrorGuard.h"
@@ -77,6 +79,8 @@ QString FactLabel(const std::string& Key)
 QString LogNoteText(const TCDLLogSummary& Log)
 {
   QStringList Notes;
+  if (Log.IsINESROM)
+    Notes << FromCore(INESROMAsLogNote());
   if (Log.Layout == TCDLLayout::CDLv2)
     Notes << QStringLiteral("CDLv2 header skipped");
   if (Log.MatchesROM == false)
@@ -102,10 +106,12 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
 
   StatusBarPanel = new QLabel(ui->StatusBar);
   StatusBarPanel->setObjectName(QStringLiteral("StatusPanel"));
-  ui->StatusBar->addPermanentWidget(StatusBarPanel, 1);
-  NotesPanel = new QLabel(ui->StatusBar);
+  ui->StatusBar->addPermanentWidget(StatusBarPanel);
+  NotesPanel = new TElidedLabel(ui->StatusBar);
   NotesPanel->setObjectName(QStringLiteral("NotesPanel"));
-  ui->StatusBar->addPermanentWidget(NotesPanel);
+  // The notes take the room the count leaves, at the right, cut short only where they must be.
+  NotesPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui->StatusBar->addPermanentWidget(NotesPanel, 1);
   JournalPanel = new QLabel(QStringLiteral("Crash journal behind"), ui->StatusBar);
   JournalPanel->setObjectName(QStringLiteral("JournalPanel"));
   JournalPanel->hide();
@@ -273,7 +279,7 @@ void TfrmTavroxMain::OpenCDL(const std::string& Path)
   LastLog = Reading.Log;
   ui->actExportCDLDataToFile->setEnabled(true);
   StatusBarPanel->setText(QStringLiteral("Available Ranges: %1").arg(CDLRanges->Count()));
-  NotesPanel->setText(LogNoteText(Reading.Log));
+  NotesPanel->SetFullText(LogNoteText(Reading.Log));
   SetClientHeight(RangeListClientHeight);
   RangeModel->ShowRanges(CDLRanges);
 }

@@ -18,6 +18,7 @@ class TfrmTavroxMain;
 }
 class QButtonGroup;
 class QLabel;
+class TElidedLabel;
 class TCDLRangeModel;
 class TfrmHistory;
 class TROMOpening;
@@ -133,7 +134,7 @@ private:
   std::unique_ptr<TDialogs> Dialogs;
   QButtonGroup* ReplaceOptions;
   QLabel* StatusBarPanel;
-  QLabel* NotesPanel;
+  TElidedLabel* NotesPanel;
   QLabel* JournalPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;

@@ -24,6 +24,11 @@ std::string AlternativesText(const std::vector<std::uint64_t>& Sizes)
 
 } // namespace
 
+std::string INESROMAsLogNote()
+{
+  return "This file is an iNES ROM, not a code/data log.";
+}
+
 std::string CDLv2HeaderSkippedNote()
 {
   return "The log starts with a 9-byte CDLv2 header, which was skipped.";

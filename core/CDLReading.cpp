@@ -54,7 +54,9 @@ TCDLReading Read(std::span<const std::uint8_t> Log, const std::span<const std::u
   const TINESHeader Header = ROMImage ? ReadINESHeader(*ROMImage) : TINESHeader{};
   TCDLReading Reading;
   Reading.Ranges = ParseCDLRanges(Parts.Flags, Header.FirstPRGOffset());
-  Reading.Log = {Parts.Layout, static_cast<std::int64_t>(Log.size()), std::nullopt};
+  Reading.Log = {Parts.Layout, static_cast<std::int64_t>(Log.size()), std::nullopt, ReadINESHeader(Log).Format != TROMFormat::NotINES};
+  if (Reading.Log.IsINESROM)
+    Reading.Notes.push_back(INESROMAsLogNote());
   if (Parts.PRGCRC)
     Reading.Notes.push_back(CDLv2HeaderSkippedNote());
   if (Header.Format == TROMFormat::NotINES)

@@ -18,6 +18,9 @@ struct TCDLLogSummary {
   // that of the ROM's PRG ROM; for a headerless log, its size is one the ROM's header calls
   // for. No value when no check was made: no ROM, or a ROM without iNES header.
   std::optional<bool> MatchesROM;
+  // The file starts as an iNES ROM does ("NES" and 1A): a ROM opened as a log by mistake. Its
+  // bytes are listed all the same, and a note says so.
+  bool IsINESROM = false;
 };
 
 // The ranges of a log, what it was, and the notes worth telling about it (CDLMessages.h),

@@ -11,12 +11,12 @@ std::string YesNo(bool Value)
   return Value ? "yes" : "no";
 }
 
-// "65552 bytes", with the KiB for whole ones: "32768 bytes (32 KiB)".
+// "65552 bytes" ("1 byte"), with the KiB for whole ones: "32768 bytes (32 KiB)".
 std::string ByteSizeText(std::uint64_t Size)
 {
   if (Size == ROMSizeBeyond64Bits)
     return "2^64 bytes or more";
-  std::string Text = std::to_string(Size) + " bytes";
+  std::string Text = std::to_string(Size) + (Size == 1 ? " byte" : " bytes");
   if (Size >= 1024 && Size % 1024 == 0)
     Text += " (" + std::to_string(Size / 1024) + " KiB)";
   return Text;

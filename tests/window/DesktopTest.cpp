@@ -39,21 +39,25 @@ protected:
 
 TEST(CommandLine, TakesARomAndALogAndAnswersHelpVersionAndMistakes)
 {
-  const auto Files = [](const QStringList& Arguments) { return std::get<TStartFiles>(ReadCommandLine(Arguments)); };
+  const auto Files = [](const std::vector<std::string>& Arguments) {
+    return std::get<TStartFiles>(ReadCommandLine(Arguments));
+  };
   EXPECT_FALSE(Files({"tavrox"}).ROM);
   EXPECT_EQ(Files({"tavrox", "/roms/game.nes"}).ROM, "/roms/game.nes");
   const TStartFiles Both = Files({"tavrox", "-platform", "offscreen", "game.nes", "game.cdl"});
   EXPECT_EQ(Both.ROM, QDir::current().absoluteFilePath("game.nes").toStdString()) << "made a full path";
   EXPECT_EQ(Both.Log, QDir::current().absoluteFilePath("game.cdl").toStdString());
+  // A name that is not UTF-8 keeps its bytes, as on the command line of tavrox-cli.
+  EXPECT_EQ(Files({"tavrox", "/roms/g\xE4me.nes"}).ROM, "/roms/g\xE4me.nes");
 
   const struct {
-    QStringList Arguments;
+    std::vector<std::string> Arguments;
     int ExitStatus;
   } Answered[] = {
       {{"tavrox", "--help"}, 0}, {{"tavrox", "--version"}, 0}, {{"tavrox", "--bogus"}, 2}, {{"tavrox", "a", "b", "c"}, 2},
   };
   for (const auto& Case : Answered)
-    EXPECT_EQ(std::get<int>(ReadCommandLine(Case.Arguments)), Case.ExitStatus) << Case.Arguments.join(' ').toStdString();
+    EXPECT_EQ(std::get<int>(ReadCommandLine(Case.Arguments)), Case.ExitStatus) << ::testing::PrintToString(Case.Arguments);
 }
 
 TEST_F(Desktop, FilesFromTheCommandLineOpenAsTheirCommandsDo)
@@ -87,6 +91,15 @@ TEST_F(Desktop, DroppedFilesOpenAsROMAndLog)
   WriteBytes(Log, TestLog({{0x10, 0x1F}}));
   Drop({File(Log)});
   EXPECT_EQ(Window->StatusPanel().text(), "Available Ranges: 1");
+
+  // A name that is not UTF-8 opens by its bytes, as file managers send them.
+  const std::string Latin1 = Folder / "g\xE4me.nes";
+  WriteBytes(Latin1, TestROM(0x1000));
+  Backups.push_back(BackupBesideProgram("g\xE4me.bak"));
+  Dialogs->Answers = {TConfirmAnswer::No};
+  Drop({QUrl(QString::fromStdString("file://" + (Folder / "g%E4me.nes")))});
+  EXPECT_TRUE(Dialogs->Errors.isEmpty()) << Dialogs->Errors.join(' ').toStdString();
+  EXPECT_EQ(Window->ROMSession().ROMPath(), Latin1);
 }
 
 TEST_F(Desktop, DropsOfAnythingElseAreRefusedAndOpenNothing)
@@ -136,7 +149,14 @@ TEST_F(Desktop, ROMInformationTellsTheHeaderAndTheLastLog)
   OpenROM(ROM);
   OpenCDL(Log);
   EXPECT_EQ(Window->StatusPanel().text(), "Available Ranges: 1") << "the count's text stays as it was";
-  EXPECT_EQ(Window->findChild<QLabel*>("NotesPanel")->text(), "CDLv2 header skipped; made for another ROM (CRC-32 differs)");
+  // The notes are never cut off without a way to read them whole.
+  const QLabel* const Notes = Window->findChild<QLabel*>("NotesPanel");
+  const QString Full = "CDLv2 header skipped; made for another ROM (CRC-32 differs)";
+  EXPECT_EQ(Notes->toolTip(), Full);
+  EXPECT_EQ(Notes->accessibleDescription(), Full);
+  EXPECT_TRUE(Notes->text() == Full || (Notes->text().endsWith(u'…') && Full.startsWith(Notes->text().chopped(1))))
+      << Notes->text().toStdString();
+  EXPECT_GT(Notes->text().size(), 10) << "the room the count leaves";
   EXPECT_TRUE(Dialogs->Messages.isEmpty()) << "notes are told without a box";
 
   Ui().mnuROMInformation->trigger();
