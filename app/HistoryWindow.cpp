@@ -2,10 +2,13 @@
 
 #include "ui_HistoryWindow.h"
 
+#include "AccessibleCheckTable.h"
 #include "HistoryModel.h"
 #include "ROMSession.h"
+#include "ToolWindow.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -22,6 +25,9 @@ TfrmHistory::TfrmHistory(const TROMSession& ROMSession, QWidget* MainWindow)
 {
   ui->setupUi(this);
   setAttribute(Qt::WA_QuitOnClose, false);
+  AnnounceAsToolWindow(*this);
+  MakeCheckBoxesAccessible(*ui->lvwHistory);
+  ui->lvwHistory->installEventFilter(this);
   ui->lvwHistory->setModel(Model);
   ui->lvwHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(Model, &THistoryModel::StepSwitchRequested, this, &TfrmHistory::StepSwitchRequested);
@@ -39,6 +45,23 @@ void TfrmHistory::changeEvent(QEvent* Event)
   // Rows as high as their text needs: the table's own default suits a larger font.
   ui->lvwHistory->horizontalHeader()->setFont(font());
   ui->lvwHistory->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+bool TfrmHistory::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // Space switches the step of the row wherever its current cell is, not only on the box.
+  if (Watched == ui->lvwHistory && Event->type() == QEvent::KeyPress) {
+    const auto* const Key = static_cast<QKeyEvent*>(Event);
+    const QModelIndex Current = ui->lvwHistory->currentIndex();
+    if ((Key->key() == Qt::Key_Space || Key->key() == Qt::Key_Select) && Key->modifiers() == Qt::NoModifier &&
+        Current.isValid()) {
+      const QModelIndex Box = Model->index(Current.row(), 0);
+      Model->setData(Box, Box.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                     Qt::CheckStateRole);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void TfrmHistory::Follow()

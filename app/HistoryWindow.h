@@ -13,7 +13,8 @@ class TROMSession;
 // The history of the open ROM's corruptions, in a tool window of its own beside the main
 // window, which keeps its fixed size. It follows the session whenever the main window tells
 // it to; a double click on a row asks for that step's range in the range fields, and a
-// check box asks for that step to be switched off or on.
+// check box (clicked, Space anywhere in its row, or a screen reader's Toggle) asks for that
+// step to be switched off or on.
 class TfrmHistory : public QWidget {
   Q_OBJECT
 
@@ -33,6 +34,7 @@ signals:
 
 protected:
   void changeEvent(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   QString PositionText() const;

@@ -6,6 +6,7 @@
 #include "HistoryWindow.h"
 #include "ui_HistoryWindow.h"
 
+#include <QAccessible>
 #include <QMenuBar>
 #include <QSignalSpy>
 
@@ -163,4 +164,40 @@ TEST_F(History, RestoreAndOpenROMStartANewHistory)
   OpenROM(ROM, {TConfirmAnswer::No});
   EXPECT_FALSE(Ui().actUndo->isEnabled());
   EXPECT_EQ(Rows().rowCount(), 0);
+}
+
+TEST_F(History, ScreenReadersMeetAWindowWhoseCheckBoxesSwitchByToggleAndByKey)
+{
+  Corrupt("10", "1F", 0);
+  Corrupt("20", "2F", 0);
+  TfrmHistory& HistoryWindow = Window->HistoryWindow();
+  HistoryWindow.ShowBesideMainWindow();
+  QAccessibleInterface* const Announced = QAccessible::queryAccessibleInterface(&HistoryWindow);
+  ASSERT_TRUE(Announced);
+  EXPECT_EQ(Announced->role(), QAccessible::Window) << "a window, not a filler";
+  EXPECT_EQ(Announced->text(QAccessible::Name), "Corruption History");
+
+  QTableView* const Table = HistoryWindow.Controls().lvwHistory;
+  QAccessibleTableInterface* const Cells = QAccessible::queryAccessibleInterface(Table)->tableInterface();
+  ASSERT_TRUE(Cells);
+  QAccessibleInterface* const Box = Cells->cellAt(0, 0);
+  ASSERT_TRUE(Box && Box->actionInterface());
+  EXPECT_TRUE(Box->state().checkable);
+  EXPECT_TRUE(Box->state().checked);
+  EXPECT_FALSE(Cells->cellAt(0, 1)->state().checkable);
+  EXPECT_EQ(Cells->cellAt(0, 1)->text(QAccessible::Name), "00010-0001F");
+
+  Box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_FALSE(Window->ROMSession().History().IsOn(0));
+  EXPECT_FALSE(Box->state().checked);
+  EXPECT_EQ(ReadBytes(ROM)[0x10], 0x10) << "switched off, and saved";
+
+  // Space switches the step wherever the row's current cell is.
+  Table->setFocus();
+  Table->setCurrentIndex(Rows().index(0, 2));
+  QTest::keyClick(Table, Qt::Key_Space);
+  EXPECT_TRUE(Window->ROMSession().History().IsOn(0));
+  Table->setCurrentIndex(Rows().index(1, 0));
+  QTest::keyClick(Table, Qt::Key_Space);
+  EXPECT_FALSE(Window->ROMSession().History().IsOn(1)) << "and once only on the box itself";
 }
