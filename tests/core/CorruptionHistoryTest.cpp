@@ -1,5 +1,10 @@
 #include "CorruptionHistory.h"
 #include "ReferenceHistory.h"
+#include "journal/JournalFormat.h"
+#include "journal/JournalReplay.h"
+
+#include "Errors.h"
+#include "Recipe.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +71,93 @@ void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
   }
 }
 
+// Any history, written to a journal as a session appends it and as it is written whole, and
+// read back, gives the same image, position and switches.
+void CompareJournalsWithReference(unsigned Seed)
+{
+  std::mt19937 Random(Seed);
+  for (int Trial = 0; Trial < 40; ++Trial) {
+    const std::size_t Size = 1 + Random() % 600;
+    TReferenceHistory Reference{RandomImage(Random, Size), {}, {}, 0};
+    TCorruptionHistory History(Reference.Base);
+    std::string Appended = JournalHeaderText(IdentityOf(Reference.Base), "/roms/game\n%.nes");
+    for (int Operation = 0; Operation < 60; ++Operation) {
+      const unsigned What = Random() % 10;
+      TJournalOperation Done{TJournalOperation::Apply, RandomStep(Random, Size, 200), 0};
+      // Steps carry what their mode takes: a seed or a value.
+      if (Done.Step.Mode == TCorruptionMode::Random)
+        Done.Step.Value = 0;
+      else
+        Done.Step.Seed = 0;
+      if (What < 4) {
+        Reference.Apply(Done.Step);
+      } else if (What < 6 && Reference.Position > 0) {
+        Done.Kind = TJournalOperation::Undo;
+        Reference.Undo();
+      } else if (What < 8 && Reference.Position < Reference.Steps.size()) {
+        Done.Kind = TJournalOperation::Redo;
+        Reference.Redo();
+      } else if (What >= 8 && !Reference.Steps.empty()) {
+        Done.Index = Random() % Reference.Steps.size();
+        Done.Kind = Random() % 2 ? TJournalOperation::SwitchOn : TJournalOperation::SwitchOff;
+        Reference.SetOn(Done.Index, Done.Kind == TJournalOperation::SwitchOn);
+      } else {
+        continue;
+      }
+      ApplyOperation(History, Done);
+      Appended += JournalLinesText({&Done, 1});
+    }
+    for (const std::string& Text : {Appended, JournalTextOf(History, "/roms/game\n%.nes")}) {
+      const std::optional<TJournal> Journal = ParseJournal(Text);
+      ASSERT_TRUE(Journal) << Text;
+      EXPECT_EQ(Journal->ROMPath, "/roms/game\n%.nes");
+      const TJournalReplay Replay = ReplayJournal(*Journal, Reference.Base, Reference.Image());
+      EXPECT_EQ(Replay.History.Image(), Reference.Image()) << "trial " << Trial;
+      EXPECT_EQ(Replay.History.Position(), Reference.Position);
+      EXPECT_EQ(Replay.History.Count(), Reference.Steps.size());
+      for (std::size_t Step = 0; Step < Reference.Steps.size(); ++Step) {
+        EXPECT_EQ(Replay.History.Step(Step), Reference.Steps[Step]);
+        EXPECT_EQ(Replay.History.IsOn(Step), Reference.On[Step]);
+      }
+      EXPECT_EQ(Replay.ROM, TROMInHistory::Last);
+    }
+  }
+}
+
 } // namespace
+
+TEST(CorruptionHistory, AnyHistoryWrittenToAJournalAndReadBackIsTheSame)
+{
+  CompareJournalsWithReference(6);
+}
+
+TEST(CorruptionHistory, AJournalTellsWhichOfItsStatesTheROMHolds)
+{
+  const TImage Base(64, 0);
+  TCorruptionHistory History(Base);
+  std::string Text = JournalHeaderText(IdentityOf(Base), "/roms/game.nes");
+  const TJournalOperation Operations[] = {{TJournalOperation::Apply, {.First = 0, .Last = 7, .Value = 1}, 0},
+                                          {TJournalOperation::Apply, {.First = 4, .Last = 11, .Value = 2}, 0},
+                                          {TJournalOperation::Undo, {}, 0},
+                                          {TJournalOperation::SwitchOff, {}, 0}};
+  std::vector<TImage> States = {Base};
+  for (const TJournalOperation& Operation : Operations) {
+    ApplyOperation(History, Operation);
+    States.push_back(History.Image());
+  }
+  Text += JournalLinesText(Operations);
+  const TJournal Journal = *ParseJournal(Text + "redo"); // a last line a kill cut short is no change
+  EXPECT_EQ(Journal.Operations.size(), 4u);
+  EXPECT_EQ(ReplayJournal(Journal, Base, States[4]).ROM, TROMInHistory::Last);
+  for (std::size_t State = 1; State < 4; ++State)
+    EXPECT_EQ(ReplayJournal(Journal, Base, States[State]).ROM, TROMInHistory::Earlier) << State;
+  EXPECT_EQ(ReplayJournal(Journal, Base, TImage(64, 9)).ROM, TROMInHistory::None);
+  EXPECT_EQ(ReplayJournal(Journal, Base, TImage(65, 0)).ROM, TROMInHistory::None);
+  // A change its history cannot take is a damaged journal.
+  EXPECT_THROW(ReplayJournal(*ParseJournal(Text + "redo\nredo\n"), Base, Base), TError);
+  EXPECT_FALSE(ParseJournal(Text + "off 0\n"));
+  EXPECT_FALSE(ParseJournal(Text + "step replace 00000 00040 value 00\n")) << "past the base";
+}
 
 TEST(CorruptionHistory, AnySequenceOfApplyUndoRedoAndSwitchGivesTheReferenceImage)
 {

@@ -1,7 +1,9 @@
 // The session of an open ROM on disk: its backup is claimed and never overwritten, its crash
 // journal always holds its history, and a session left unfinished can be resumed.
 
+#include "CRC32.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "JournalHistory.h"
 #include "ROMOpening.h"
 #include "ROMSession.h"
@@ -9,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "safety/TemporaryFiles.h"
+
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -146,4 +153,267 @@ TEST_F(ROMSession, NoJournalIsKeptWhenNoBackupCouldBeMade)
   EXPECT_FALSE(fs::exists(JournalPathFor(Backup)));
   Session.Close();
   EXPECT_TRUE(fs::is_directory(Backup));
+}
+
+// --- what is found of an earlier session, and what becomes of it --------------------------
+
+TEST_F(ROMSession, AFoundSessionSaysHowTheROMComparesAndDefaultsToWhatLosesNothing)
+{
+  // A session of two steps and an undo, left unfinished: ROM, backup and journal stay.
+  const auto LeaveSession = [&] {
+    TROMSession Left;
+    Left.Open(TROMOpening(ROM, Backup));
+    Left.Apply({.First = 0x20, .Last = 0x2F, .Mode = TCorruptionMode::Replace, .Value = 0xAA});
+    Left.Apply({.First = 0x30, .Last = 0x3F, .Mode = TCorruptionMode::Replace, .Value = 0xBB});
+    Left.Undo();
+    Left.Close(/*KeepBackup=*/true);
+  };
+  TBytes First = Clean;
+  std::fill(First.begin() + 0x20, First.begin() + 0x30, 0xAA);
+  TBytes Second = First;
+  std::fill(Second.begin() + 0x30, Second.begin() + 0x40, 0xBB);
+  struct TCase {
+    const char* Name;
+    TBytes ROMOnDisk;
+    TJournalAgreement Agreement;
+    const char* Phrase;
+  };
+  const TCase Cases[] = {
+      {"holds the last state", First, TJournalAgreement::ROMHoldsTheseChanges, "the ROM holds these changes already"},
+      {"holds an earlier state", Second, TJournalAgreement::ROMHoldsFewerChanges, "the ROM holds fewer changes"},
+      {"holds the base", Clean, TJournalAgreement::ROMHoldsFewerChanges, "the ROM holds fewer changes"},
+      {"holds none", Pattern(0x400, 9), TJournalAgreement::ROMChangedSince, "the ROM was changed since"},
+      {"another size", Pattern(0x200, 9), TJournalAgreement::OtherROM, "of another ROM named game.nes: " },
+  };
+  for (const TCase& Case : Cases) {
+    WriteBytes(ROM, Clean);
+    LeaveSession();
+    WriteBytes(ROM, Case.ROMOnDisk);
+    TROMOpening Opening(ROM, Backup);
+    ASSERT_TRUE(Opening.FoundBackup() && Opening.FoundBackup()->Session) << Case.Name;
+    EXPECT_EQ(Opening.FoundBackup()->Session->Agreement, Case.Agreement) << Case.Name;
+    const TFoundBackupQuestion Question = Opening.Question();
+    EXPECT_NE(Question.Text.find(Case.Phrase), std::string::npos) << Question.Text;
+    const bool KeepsAside = Case.Agreement == TJournalAgreement::ROMChangedSince ||
+                            Case.Agreement == TJournalAgreement::OtherROM;
+    EXPECT_EQ(Question.YesByDefault, !KeepsAside) << Case.Name;
+
+    // Yes gives back the whole history; ROM bytes no state holds are kept aside first.
+    const std::vector<std::string> Told = Opening.TakeUpFoundBackup();
+    ASSERT_EQ(Told.size(), KeepsAside ? 1u : 0u) << Case.Name;
+    if (KeepsAside) {
+      const std::string Prefix = "The bytes game.nes held have been kept as ";
+      ASSERT_TRUE(Told[0].starts_with(Prefix)) << Told[0];
+      const std::string Aside = Told[0].substr(Prefix.size(), Told[0].size() - Prefix.size() - 1);
+      EXPECT_EQ(ReadBytes(Aside), Case.ROMOnDisk) << Case.Name;
+      fs::remove(Aside);
+    }
+    TROMSession Resumed;
+    Resumed.Open(std::move(Opening));
+    EXPECT_EQ(ReadBytes(ROM), First) << Case.Name;
+    EXPECT_EQ(Resumed.History().Count(), 2u);
+    EXPECT_TRUE(Resumed.History().CanRedo());
+    Resumed.Close();
+  }
+}
+
+TEST_F(ROMSession, AnOtherROMsSessionNamesItsPathSizeAndCRC)
+{
+  const std::string Elsewhere = Folder / "elsewhere.nes";
+  WriteBytes(Elsewhere, Pattern(0x400, 5));
+  {
+    TROMSession Left;
+    Left.Open(TROMOpening(Elsewhere, Backup)); // the same backup name, as game.nes in another folder has
+    Left.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace});
+    Left.Close(/*KeepBackup=*/true);
+  }
+  TROMOpening Opening(ROM, Backup);
+  ASSERT_TRUE(Opening.FoundBackup() && Opening.FoundBackup()->Session);
+  const std::string Question = Opening.Question().Text;
+  EXPECT_NE(Question.find(Elsewhere + " (size 1024, CRC-32 " + CRC32Text(CRC32(Pattern(0x400, 5))) +
+                          " before its first corruption), while this ROM has size 1024, CRC-32 " +
+                          CRC32Text(CRC32(Clean))),
+            std::string::npos)
+      << Question;
+  EXPECT_FALSE(Opening.Question().YesByDefault);
+  EXPECT_EQ(Opening.KeepFoundBackupAside().rfind("The backup from the earlier session has been kept as ", 0), 0u);
+  TROMSession Session;
+  Session.Open(std::move(Opening));
+  EXPECT_EQ(ReadBytes(ROM), Clean);
+  EXPECT_EQ(ReadBytes(Backup), Clean);
+}
+
+// Autosave off, or a kill while a message was up: the ROM was not written, so the backup still
+// equals it, but the journal holds the work.
+TEST_F(ROMSession, AJournalWithStepsIsOfferedAlsoWhenTheBackupEqualsTheROM)
+{
+  {
+    TROMSession Left;
+    Left.Open(TROMOpening(ROM, Backup));
+    Left.Apply({.First = 0x10, .Last = 0x1F, .Seed = 4, .Mode = TCorruptionMode::Random});
+    Left.Close(/*KeepBackup=*/true);
+  }
+  ASSERT_EQ(ReadBytes(ROM), ReadBytes(Backup));
+  TROMOpening Opening(ROM, Backup);
+  ASSERT_TRUE(Opening.FoundBackup() && Opening.FoundBackup()->Session);
+  EXPECT_EQ(Opening.FoundBackup()->Session->Agreement, TJournalAgreement::ROMHoldsFewerChanges);
+  EXPECT_TRUE(Opening.Question().YesByDefault);
+  Opening.TakeUpFoundBackup();
+  TROMSession Resumed;
+  Resumed.Open(std::move(Opening));
+  EXPECT_NE(ReadBytes(ROM), Clean) << "the work the journal held is in the ROM now";
+  EXPECT_EQ(ReadBytes(ROM), Resumed.Image());
+}
+
+TEST_F(ROMSession, ALinkWhereTheBackupGoesIsAskedAboutAndNeverWrittenThrough)
+{
+  const std::string Victim = Folder / "victim.txt";
+  WriteBytes(Victim, {'m', 'i', 'n', 'e'});
+  fs::create_symlink(Victim, Backup);
+  TROMOpening Opening(ROM, Backup);
+  ASSERT_TRUE(Opening.FoundBackup() && Opening.FoundBackup()->LinkTarget);
+  EXPECT_NE(Opening.Question().Text.find("it is a symbolic link to " + Victim), std::string::npos);
+  EXPECT_FALSE(Opening.Question().YesByDefault);
+  TROMSession Session;
+  EXPECT_TRUE(Session.Open(std::move(Opening))) << "the link kept aside, a backup made in its place";
+  EXPECT_FALSE(fs::is_symlink(Backup));
+  Session.Close();
+
+  // One planted after the ROM was opened is not followed either.
+  TROMOpening Later(ROM, Backup);
+  fs::create_symlink(Victim, Backup);
+  TROMSession Refused;
+  EXPECT_FALSE(Refused.Open(std::move(Later)));
+  EXPECT_EQ(ReadBytes(Victim), TBytes({'m', 'i', 'n', 'e'}));
+}
+
+// --- the lock and the journal under faults ---------------------------------------------------
+
+TEST_F(ROMSession, ALockThatCannotBeMadeRefusesTheOpenAndLongNamesGetShortOnes)
+{
+  fs::create_directory(SessionLockPathFor(Backup)); // a folder in the lock's place
+  EXPECT_EQ(MessageOf<TSessionLockError>([&] { TROMOpening(ROM, Backup); }),
+            "\"game.nes\" cannot be opened without its lock file " + SessionLockPathFor(Backup) +
+                ", which could not be made: Is a directory. Nothing has been changed");
+  fs::remove(SessionLockPathFor(Backup));
+  EXPECT_FALSE(fs::exists(Backup));
+
+  // As long a name as the file system takes: its backup keeps the length, its journal and lock
+  // files get shorter names.
+  const std::string Long = Folder / (std::string(247, 'l') + ".nes");
+  const std::string LongBackup = ChangeFileExt(Long, ".bak");
+  WriteBytes(Long, Clean);
+  TROMSession Session;
+  ASSERT_TRUE(Session.Open(TROMOpening(Long, LongBackup)));
+  Session.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace});
+  Session.Save();
+  ASSERT_TRUE(JournalHistory(LongBackup));
+  EXPECT_EQ(JournalHistory(LongBackup)->Count(), 1u);
+  EXPECT_LE(fs::path(JournalPathFor(LongBackup)).filename().string().size(), 255u);
+  EXPECT_THROW(TROMOpening(Long, LongBackup), TSessionInUseError);
+  EXPECT_FALSE(Session.TakeJournalFailure());
+}
+
+TEST_F(ROMSession, AJournalThatCannotBeWrittenIsToldOnceKeepsWholeLinesAndCatchesUp)
+{
+  TROMSession Session;
+  Session.Open(TROMOpening(ROM, Backup));
+  Session.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace});
+  const auto JournalSize = fs::file_size(JournalPathFor(Backup));
+  {
+    const TFileSizeLimit Full(JournalSize + 10); // room for part of a line: as a full disk leaves it
+    Session.Apply({.First = 4, .Last = 7, .Mode = TCorruptionMode::Replace});
+    const std::optional<std::string> Failure = Session.TakeJournalFailure();
+    ASSERT_TRUE(Failure);
+    EXPECT_EQ(*Failure, "The crash journal " + JournalPathFor(Backup) +
+                            " could not be written: File too large. Until it can be, a crash would lose the changes "
+                            "made since");
+    EXPECT_TRUE(Session.JournalIsBehind());
+    Session.Undo();
+    EXPECT_FALSE(Session.TakeJournalFailure()) << "told once";
+  }
+  EXPECT_EQ(fs::file_size(JournalPathFor(Backup)), JournalSize) << "whole lines only";
+  EXPECT_EQ(JournalHistory(Backup)->Count(), 1u);
+  Session.Redo();
+  EXPECT_FALSE(Session.JournalIsBehind());
+  EXPECT_EQ(JournalHistory(Backup)->Image(), Session.Image()) << "written whole once it could be";
+  EXPECT_EQ(JournalHistory(Backup)->Count(), 2u);
+}
+
+// --- kill -9 -------------------------------------------------------------------------------
+
+namespace {
+
+// Runs Work in a child process that ends by SIGKILL, as kill -9 ends a program, right after it
+// (or by whatever signal ends it sooner); the signal that ended it.
+int RunKilled(const std::function<void()>& Work)
+{
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    try {
+      Work();
+    } catch (...) {
+    }
+    ::raise(SIGKILL);
+  }
+  int Status = 0;
+  ::waitpid(Child, &Status, 0);
+  return WIFSIGNALED(Status) ? WTERMSIG(Status) : -1;
+}
+
+} // namespace
+
+TEST_F(ROMSession, ASessionKilledWithUnsavedChangesIsResumedExactly)
+{
+  ASSERT_EQ(RunKilled([&] {
+              TROMSession Session;
+              Session.Open(TROMOpening(ROM, Backup));
+              for (std::int32_t Step = 0; Step < 3; ++Step) {
+                Session.Apply({.First = 0x10 * Step, .Last = 0x10 * Step + 7, .Mode = TCorruptionMode::Increase, .Value = 1});
+                Session.Save(); // as Autosave does
+              }
+              Session.Undo();
+              Session.SetStepOn(0, false); // unsaved: killed before Autosave
+            }),
+            SIGKILL);
+  TBytes Saved = Clean;
+  for (std::int32_t Step = 0; Step < 3; ++Step)
+    for (std::size_t Offset = 0x10 * Step; Offset < 0x10 * Step + 8u; ++Offset)
+      ++Saved[Offset];
+  EXPECT_EQ(ReadBytes(ROM), Saved) << "the ROM holds what was saved";
+  EXPECT_EQ(ReadBytes(Backup), Clean);
+
+  TROMOpening Opening(ROM, Backup);
+  ASSERT_TRUE(Opening.FoundBackup() && Opening.FoundBackup()->Session);
+  EXPECT_EQ(Opening.FoundBackup()->Session->Agreement, TJournalAgreement::ROMHoldsFewerChanges);
+  Opening.TakeUpFoundBackup();
+  TROMSession Resumed;
+  Resumed.Open(std::move(Opening));
+  EXPECT_EQ(Resumed.History().Count(), 3u);
+  EXPECT_EQ(Resumed.History().Position(), 2u);
+  EXPECT_FALSE(Resumed.History().IsOn(0));
+  EXPECT_EQ(ReadBytes(ROM), Resumed.Image());
+}
+
+TEST_F(ROMSession, TemporaryFilesOfASaveKilledPartWayGoTheNextTimeTheFolderIsWritten)
+{
+  const TROMImage Large(1 << 16, 0x5A);
+  ASSERT_EQ(RunKilled([&] {
+              std::signal(SIGXFSZ, SIG_DFL); // the size limit ends the process, mid-write
+              const rlimit Limit{4096, RLIM_INFINITY};
+              ::setrlimit(RLIMIT_FSIZE, &Limit);
+              SaveROMImage(ROM, Large);
+            }),
+            SIGXFSZ);
+  EXPECT_EQ(ReadBytes(ROM), Clean);
+  std::vector<std::string> Left = FileNamesIn(Folder.Path());
+  ASSERT_EQ(Left.size(), 2u);
+  EXPECT_TRUE(IsTemporaryFileName(Left[0])) << Left[0];
+
+  // One whose writer is alive stays.
+  const TTemporaryFileMade Live = MakeTemporaryFile(Folder.Path(), 0600);
+  ASSERT_TRUE(Live.File);
+  SaveROMImage(ROM, Large);
+  EXPECT_EQ(ReadBytes(ROM), Large);
+  EXPECT_EQ(FileNamesIn(Folder.Path()), std::vector<std::string>({Live.Path.filename().string(), "game.nes"}));
 }
