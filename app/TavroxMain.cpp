@@ -106,10 +106,10 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
 
   StatusBarPanel = new QLabel(ui->StatusBar);
   StatusBarPanel->setObjectName(QStringLiteral("StatusPanel"));
-  ui->StatusBar->addPermanentWidget(StatusBarPanel);
+  ui->StatusBar->addPermanentWidget(StatusBarPanel, 1);
   NotesPanel = new TElidedLabel(ui->StatusBar);
   NotesPanel->setObjectName(QStringLiteral("NotesPanel"));
-  // The notes take the room the count leaves, at the right, cut short only where they must be.
+  // The notes share the status bar with the count, at the right, cut short only where they must be.
   NotesPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ui->StatusBar->addPermanentWidget(NotesPanel, 1);
   JournalPanel = new QLabel(QStringLiteral("Crash journal behind"), ui->StatusBar);

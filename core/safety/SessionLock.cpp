@@ -33,6 +33,16 @@ bool StillAtPath(const TFileDescriptor& File, const std::string& Path)
   return Open && Open == FileIdentityOf(Path);
 }
 
+// Writes the record as the lock file's whole content: 0, or the error number.
+int WriteRecordText(const TFileDescriptor& File, const std::string& Text)
+{
+  if (::lseek(File.Get(), 0, SEEK_SET) != 0)
+    return errno;
+  if (const int Error = File.WriteAll({reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size()}))
+    return Error;
+  return ::ftruncate(File.Get(), static_cast<off_t>(Text.size())) == 0 ? 0 : errno;
+}
+
 std::string Capitalised(std::string Text)
 {
   if (!Text.empty() && Text[0] >= 'a' && Text[0] <= 'z' && !Text.starts_with("tavrox-cli"))
@@ -139,10 +149,7 @@ void TSessionLock::Claim()
 
 void TSessionLock::WriteRecord()
 {
-  const std::string Text = SessionRecordText(Held);
-  if (::pwrite(File.Get(), Text.data(), Text.size(), 0) != static_cast<ssize_t>(Text.size()) ||
-      ::ftruncate(File.Get(), static_cast<off_t>(Text.size())) != 0) {
-    const int Error = errno;
+  if (const int Error = WriteRecordText(File, SessionRecordText(Held))) {
     Release();
     throw TSessionLockError(LockNotMadeText(Held, SystemErrorText(Error)));
   }
@@ -169,10 +176,8 @@ void TSessionLock::FollowROMFile()
   if (!File || !Now || Now == Held.ROMFile)
     return;
   Held.ROMFile = Now;
-  const std::string Text = SessionRecordText(Held);
   // A record that cannot be brought up to date still names the ROM by its path.
-  if (::pwrite(File.Get(), Text.data(), Text.size(), 0) == static_cast<ssize_t>(Text.size()))
-    (void)!::ftruncate(File.Get(), static_cast<off_t>(Text.size()));
+  (void)WriteRecordText(File, SessionRecordText(Held));
 }
 
 void TSessionLock::Release() noexcept

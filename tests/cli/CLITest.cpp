@@ -16,6 +16,7 @@
 #include "safety/SessionLock.h"
 #include "StepText.h"
 #include "TestFiles.h"
+#include "safety/TemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
@@ -40,8 +42,16 @@ namespace {
 
 struct TRun {
   int Status = -1; // the exit status, or -1 when a signal ended the tool
+  int Signal = 0;  // the signal that ended it
   std::string Out;
   std::string Err;
+};
+
+// A full disk for the tool: its files may grow only to Bytes. When it Ends the tool, a write
+// past it kills the tool there, as kill -9 would at that moment; else the write fails.
+struct TDiskRoom {
+  rlim_t Bytes;
+  bool Ends = false;
 };
 
 // Reads both pipes to their ends together, so that neither can fill up and stall the tool.
@@ -69,8 +79,21 @@ void ReadToEnd(int OutFile, int ErrFile, TRun& Run)
 // Runs tavrox-cli with Arguments in Folder. StandardOutput, when given, is the file the tool
 // writes its standard output to instead of a pipe.
 TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
-            const char* StandardOutput = nullptr)
+            const char* StandardOutput = nullptr, std::optional<TDiskRoom> Room = std::nullopt)
 {
+  // The limit is inherited, and so is SIGXFSZ ignored, unless the tool is to end by it.
+  std::optional<TFileSizeLimit> Limit;
+  if (Room)
+    Limit.emplace(Room->Bytes);
+  posix_spawnattr_t Attributes;
+  posix_spawnattr_init(&Attributes);
+  sigset_t SizeSignal;
+  sigemptyset(&SizeSignal);
+  if (Room && Room->Ends) {
+    sigaddset(&SizeSignal, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&Attributes, &SizeSignal);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF);
+  }
   int Out[2], Err[2];
   if (::pipe2(Out, O_CLOEXEC) != 0 || ::pipe2(Err, O_CLOEXEC) != 0)
     throw std::runtime_error("cannot make pipes");
@@ -87,8 +110,9 @@ TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
     Argv.push_back(const_cast<char*>(Argument.c_str()));
   Argv.push_back(nullptr);
   pid_t Tool = 0;
-  const int SpawnError = posix_spawn(&Tool, TAVROX_CLI, &Actions, nullptr, Argv.data(), environ);
+  const int SpawnError = posix_spawn(&Tool, TAVROX_CLI, &Actions, &Attributes, Argv.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
+  posix_spawnattr_destroy(&Attributes);
   ::close(Out[1]);
   ::close(Err[1]);
   TRun Run;
@@ -98,6 +122,7 @@ TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
   int Status = 0;
   ::waitpid(Tool, &Status, 0);
   Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  Run.Signal = WIFSIGNALED(Status) ? WTERMSIG(Status) : 0;
   return Run;
 }
 
@@ -225,6 +250,8 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
 {
   WriteBytes(File("game.nes"), SmallROM);
   fs::create_symlink("game.nes", Folder.Path() / "game2.nes");
+  WriteBytes(File("old.nes"), {1});
+  WriteBytes(File("v3"), {3});
   const std::string BackupPath = WindowBackupOf(File("game.nes"));
   const std::vector<TRefusal> Refusals = {
       // Usage: the window's words for a malformed number; its order, the end offset first.
@@ -289,6 +316,11 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "The output file \"game2.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
       {{"--range", "10-1F", "--mode", "random", "--count", "12", "-o", "v{n}1", "--recipe", "v1{n}"}, 1,
        "The recipe file \"v11\" is also the output file \"v11\": choose another file for --recipe."},
+      // A file that is there is replaced only with --force, also in a batch, before the first is written.
+      {{"--range", "10-1F", "--mode", "random", "-o", "old.nes"}, 1,
+       "The output file \"old.nes\" exists already: use --force to replace it."},
+      {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "v{n}"}, 1,
+       "The output file \"v3\" exists already: use --force to replace it."},
   };
   const auto Before = Contents();
   for (const TRefusal& Refusal : Refusals) {
@@ -335,6 +367,16 @@ TEST_F(CLITest, CorruptWritesWhatTheCoreGives)
     EXPECT_EQ(ReadBytes(File("out.nes")), Applied(SmallROM, Case.Step)) << Name;
     EXPECT_EQ(ReadBytes(File("game.nes")), SmallROM) << Name;
   }
+}
+
+TEST_F(CLITest, MkdirMakesTheFoldersOfEveryOutput)
+{
+  WriteBytes(File("game.nes"), SmallROM);
+  const TRun Done = Run({"corrupt", "game.nes", "--range", "0-1F", "--mode", "random", "--count", "2", "-o",
+                         "v{n}/rom.nes", "--recipe", "r/v{n}.tavrox", "--mkdir"});
+  ASSERT_EQ(Done.Status, 0) << Done.Err;
+  for (const char* Made : {"v1/rom.nes", "v2/rom.nes", "r/v1.tavrox", "r/v2.tavrox"})
+    EXPECT_TRUE(fs::is_regular_file(File(Made))) << Made;
 }
 
 TEST_F(CLITest, RandomWithoutSeedTellsTheSeedThatMakesTheSameFileAgain)
@@ -684,6 +726,44 @@ TEST_F(CLIInPlaceTest, NoBackupWritesTheROMAlone)
   EXPECT_FALSE(fs::exists(BackupPath));
 }
 
+TEST_F(CLIInPlaceTest, AKillDuringTheSaveLosesNoByteAndItsLeftoversGoNextTime)
+{
+  const TBytes Large(0x8000, 0x11); // larger than the room: the tool dies writing the backup
+  WriteBytes(ROMPath, Large);
+  const TRun Killed = RunCLI({"corrupt", ROMName, "--range", "4-7", "--mode", "replace", "--value", "00", "--in-place"},
+                             Folder.Path(), nullptr, TDiskRoom{0x1000, true});
+  EXPECT_EQ(Killed.Signal, SIGXFSZ);
+  EXPECT_EQ(ReadBytes(ROMPath), Large);
+  EXPECT_FALSE(fs::exists(BackupPath)) << "never half-written";
+  const fs::path BackupFolder = fs::path(BackupPath).parent_path();
+  const auto Leftovers = [&] {
+    int Count = 0;
+    for (const auto& Entry : fs::directory_iterator(BackupFolder))
+      Count += IsTemporaryFileName(Entry.path().filename().string());
+    return Count;
+  };
+  EXPECT_GE(Leftovers(), 1);
+
+  const TRun Again = Corrupt();
+  ASSERT_EQ(Again.Status, 0) << Again.Err;
+  EXPECT_EQ(Leftovers(), 0) << "removed the next time that folder was written";
+  EXPECT_EQ(ReadBytes(BackupPath), Large);
+}
+
+TEST_F(CLIInPlaceTest, AJournalThatCannotBeWrittenIsToldAndTheROMIsStillChanged)
+{
+  WriteBytes(ROMPath, SmallROM);
+  fs::create_directory(JournalPathFor(BackupPath)); // no file can be written there
+  const TRun Done = Corrupt();
+  fs::remove(JournalPathFor(BackupPath));
+  EXPECT_EQ(Done.Status, 0);
+  EXPECT_EQ(Done.Err, "The crash journal " + JournalPathFor(BackupPath) +
+                          " could not be written: Not a regular file. Until it can be, a crash would lose the changes "
+                          "made since.\n");
+  EXPECT_EQ(ReadBytes(ROMPath), Applied(SmallROM, {.First = 4, .Last = 7}));
+  EXPECT_EQ(ReadBytes(BackupPath), SmallROM);
+}
+
 // --- ranges, report, info -------------------------------------------------------------------
 
 TEST_F(CLITest, RangesPrintsTheCoreParsersRangesAndItsNotesApart)
@@ -711,6 +791,26 @@ TEST_F(CLITest, RangesPrintsTheCoreParsersRangesAndItsNotesApart)
   EXPECT_EQ(Noted.Status, 0);
   EXPECT_EQ(Noted.Out, Plain.Out);
   EXPECT_EQ(Noted.Err, Checked.Notes[0] + "\n" + Checked.Notes[1] + "\n");
+}
+
+TEST_F(CLITest, ALogThatIsAnINESROMIsListedWithANoteSayingSo)
+{
+  WriteBytes(File("game.nes"), INESROM());
+  const std::string Note = "This file is an iNES ROM, not a code/data log.\n";
+  const TRun Ranges = Run({"ranges", "game.nes"});
+  EXPECT_EQ(Ranges.Status, 0);
+  EXPECT_EQ(Ranges.Out, RangeLines(ReadCDLFile(File("game.nes")).Ranges));
+  EXPECT_EQ(Ranges.Err.substr(0, Note.size()), Note);
+  const TRun Info = Run({"info", "game.nes", "game.nes"});
+  EXPECT_EQ(Info.Status, 0);
+  EXPECT_EQ(Info.Err.substr(0, Note.size()), Note);
+}
+
+TEST_F(CLITest, NamesAreShownWithTheirControlCharactersWrittenOut)
+{
+  const TRun Missing = Run({"info", "a\nb\x1B[31m.nes"});
+  EXPECT_EQ(Missing.Status, 1);
+  EXPECT_EQ(Missing.Err, "Cannot open file \"a\\nb\\x1B[31m.nes\". No such file or directory.\n");
 }
 
 TEST_F(CLITest, RangesRefusesALogWithoutROMBytes)

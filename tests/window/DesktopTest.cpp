@@ -156,7 +156,7 @@ TEST_F(Desktop, ROMInformationTellsTheHeaderAndTheLastLog)
   EXPECT_EQ(Notes->accessibleDescription(), Full);
   EXPECT_TRUE(Notes->text() == Full || (Notes->text().endsWith(u'…') && Full.startsWith(Notes->text().chopped(1))))
       << Notes->text().toStdString();
-  EXPECT_GT(Notes->text().size(), 10) << "the room the count leaves";
+  EXPECT_GT(Notes->text().size(), 20) << "half the status bar";
   EXPECT_TRUE(Dialogs->Messages.isEmpty()) << "notes are told without a box";
 
   Ui().mnuROMInformation->trigger();
