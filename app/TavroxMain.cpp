@@ -78,9 +78,9 @@ QString FactLabel(const std::string& Key)
 // The short note beside the range count: what the log was, when that is worth knowing.
 QString LogNoteText(const TCDLLogSummary& Log)
 {
+  if (Log.IsINESROM) // which says all there is to say about its size
+    return FromCore(INESROMAsLogNote());
   QStringList Notes;
-  if (Log.IsINESROM)
-    Notes << FromCore(INESROMAsLogNote());
   if (Log.Layout == TCDLLayout::CDLv2)
     Notes << QStringLiteral("CDLv2 header skipped");
   if (Log.MatchesROM == false)

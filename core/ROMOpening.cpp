@@ -5,6 +5,7 @@
 #include "WholeFile.h"
 #include "journal/JournalReplay.h"
 #include "journal/SessionJournal.h"
+#include "safety/SessionMessages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -151,7 +152,7 @@ std::vector<std::string> TROMOpening::TakeUpFoundBackup()
 void TROMOpening::RestoreFoundBackup()
 {
   if (const TCopyResult Copy = CopyFileReplacing(BackupFileName, ROMFileName); !Copy)
-    throw TError("The backup " + BackupFileName + " could not be restored: " + Copy.Reason + ". Nothing has been changed");
+    throw TError(RestoreFailedMessage(BackupFileName, Copy.Reason) + " Nothing has been changed");
   Read();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 void PrintTo(const TROMFact& Fact, std::ostream* Out)
@@ -63,6 +65,16 @@ TEST(ROMFacts, OfANES20ImageThatEndsEarly)
                 {"battery", "yes"},
                 {"mirroring", "vertical"},
             }));
+}
+
+TEST(ROMFacts, ASizeOfOneByteIsOneByte)
+{
+  // NES 2.0's exponent form: 2^0 * (2 * 0 + 1) bytes of PRG ROM.
+  TBytes Image = {'N', 'E', 'S', 0x1A, 0x00, 0, 0, 0x08, 0, 0x0F, 0, 0, 0, 0, 0, 0, 0xEA};
+  const std::vector<TROMFact> Facts = ROMFacts("one.nes", Image);
+  const auto PRG = std::find_if(Facts.begin(), Facts.end(), [](const TROMFact& Fact) { return Fact.Key == "prg-rom"; });
+  ASSERT_NE(PRG, Facts.end());
+  EXPECT_EQ(PRG->Value, "1 byte");
 }
 
 TEST(ROMFacts, OfAFileWithoutINESHeaderAndAnUncheckedLog)

@@ -166,6 +166,11 @@ TEST_F(Desktop, ROMInformationTellsTheHeaderAndTheLastLog)
       {"Log layout", "CDLv2"}, {"Log matches the ROM", "no"}};
   for (const auto& Fact : Expected)
     EXPECT_TRUE(Dialogs->Facts.contains(Fact)) << Fact.first.toStdString() << ": " << Fact.second.toStdString();
+
+  // A ROM opened as a log is listed as before, and said to be one.
+  OpenCDL(ROM);
+  EXPECT_EQ(Notes->toolTip(), "This file is an iNES ROM, not a code/data log.");
+  EXPECT_TRUE(Dialogs->Errors.isEmpty());
 }
 
 TEST_F(Desktop, ALogWithoutROMBytesIsRefusedAndTheListStays)
