@@ -82,12 +82,16 @@ void CheckReading(std::span<const std::uint8_t> Log, const std::vector<std::uint
     const std::int32_t FirstOffset = ROM && ((*ROM)[6] & 0x04) ? 16 + 512 : 16;
     Check(SameRanges(Reading.Ranges, ReferenceRanges(Want.Flags, FirstOffset)));
     Check(Reading.Log.Layout == Want.Layout && Reading.Log.Size == std::int64_t(Log.size()));
+    // A log that is an iNES ROM (at least a header's 16 bytes, starting "NES" 1A) says so first.
+    const bool IsROM = Log.size() >= 16 && Log[0] == 'N' && Log[1] == 'E' && Log[2] == 'S' && Log[3] == 0x1A;
+    Check(Reading.Log.IsINESROM == IsROM);
+    Check(IsROM == (!Reading.Notes.empty() && Reading.Notes.front() == INESROMAsLogNote()));
     const bool Skipped = Want.Layout == TCDLLayout::CDLv2;
-    Check(Skipped == (!Reading.Notes.empty() && Reading.Notes.front() == CDLv2HeaderSkippedNote()));
+    Check(Skipped == (Reading.Notes.size() > std::size_t(IsROM) && Reading.Notes[IsROM] == CDLv2HeaderSkippedNote()));
     // The ROM always has the magic, so it is always checked; a mismatch is one more note.
     Check(Reading.Log.MatchesROM.has_value() == (ROM != nullptr));
     const bool Mismatch = ROM && !*Reading.Log.MatchesROM;
-    Check(Reading.Notes.size() == std::size_t(Skipped) + std::size_t(Mismatch));
+    Check(Reading.Notes.size() == std::size_t(IsROM) + std::size_t(Skipped) + std::size_t(Mismatch));
   } catch (const TError& Error) {
     Check(!Want.Refusal.empty() && Want.Refusal == Error.what());
   }

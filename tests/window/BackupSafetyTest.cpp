@@ -24,7 +24,7 @@ protected:
   {
     WindowTest::TearDown();
     std::error_code Error;
-    for (const fs::path& Aside : AsideBackups())
+    for (const fs::path& Aside : AsideFiles("bak|nes"))
       fs::remove(Aside, Error);
   }
 
@@ -36,11 +36,15 @@ protected:
     return Bytes;
   }
   // Backups of this test's ROM kept aside, with their time in the name.
-  std::vector<fs::path> AsideBackups() const
+  std::vector<fs::path> AsideBackups() const { return AsideFiles("bak"); }
+  // Files of this test's ROM kept aside, with their time in the name and an extension of
+  // Extensions.
+  std::vector<fs::path> AsideFiles(const QString& Extensions) const
   {
     std::vector<fs::path> Found;
+    const QRegularExpression Aside("^found\\.\\d{8}-\\d{6}(-\\d+)?\\.(" + Extensions + ")$");
     for (const auto& Entry : fs::directory_iterator(fs::path(Backup).parent_path()))
-      if (QRegularExpression("^found\\.\\d{8}-\\d{6}(-\\d+)?\\.bak$").match(QString::fromStdString(Entry.path().filename().string())).hasMatch())
+      if (Aside.match(QString::fromStdString(Entry.path().filename().string())).hasMatch())
         Found.push_back(Entry.path());
     return Found;
   }
@@ -65,6 +69,11 @@ TEST_F(BackupSafety, ABackupFromAnEarlierSessionIsAskedAboutAndYesRestoresIt)
   EXPECT_EQ(Dialogs->QuestionDefaults[0], TConfirmAnswer::No);
   EXPECT_EQ(ReadBytes(ROM), Clean());
   EXPECT_EQ(ReadBytes(Backup), Clean()) << "the found backup is this ROM's backup now";
+  const std::vector<fs::path> KeptROM = AsideFiles("nes");
+  ASSERT_EQ(KeptROM.size(), 1u);
+  EXPECT_EQ(ReadBytes(KeptROM[0].string()), Corrupted()) << "the bytes it replaced were kept aside first";
+  EXPECT_EQ(Dialogs->Messages, QStringList{QString::fromStdString("The bytes found.nes held have been kept as " +
+                                                                   KeptROM[0].string() + ".")});
 
   Corrupt("10", "1F", 0);
   CloseWindow(TConfirmAnswer::Yes);
