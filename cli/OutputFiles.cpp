@@ -32,18 +32,31 @@ TOutputCheck::TOutputCheck(TProtectedFiles ProtectedFiles, TOutputRules OutputRu
 
 void TOutputCheck::Check(const TNamedFile& Output, const std::string& Advice)
 {
-  RefuseProtected(Output, Advice);
+  const TLookedAt File = LookAt(Output.Path);
+  RefuseProtected(Output, File, Advice);
   std::error_code Error;
   // A link, even one that points nowhere, is there too: writing would follow it.
   if (!Rules.Replace && fs::exists(fs::symlink_status(Output.Path, Error)))
     throw TError("The " + Output.Role + " " + Quoted(Output.Path) + " exists already: use --force to replace it");
-  RefuseNamedTwice(Output, Advice);
+  RefuseNamedTwice(Output, File, Advice);
   RefuseMissingFolder(Output);
 }
 
-void TOutputCheck::RefuseProtected(const TNamedFile& Output, const std::string& Advice) const
+TOutputCheck::TLookedAt TOutputCheck::LookAt(const std::string& Path)
 {
-  const std::optional<std::string> Role = Protected.RoleOf(Output.Path);
+  std::error_code Error;
+  if (fs::is_symlink(Path, Error))
+    return {FileIdentityOf(Path), WrittenPathOf(Path)};
+  const std::string Folder = FolderOf(Path).string();
+  auto [Resolved, New] = ResolvedFolders.try_emplace(Folder);
+  if (New)
+    Resolved->second = WrittenPathOf(Folder.empty() ? "." : Folder);
+  return {FileIdentityOf(Path), (fs::path(Resolved->second) / fs::path(Path).filename()).string()};
+}
+
+void TOutputCheck::RefuseProtected(const TNamedFile& Output, const TLookedAt& File, const std::string& Advice) const
+{
+  const std::optional<std::string> Role = Protected.RoleOf(File.Identity, File.WrittenPath);
   if (!Role)
     return;
   const bool OverTheROM = *Role == OwnSessionFileRole(TSessionFileKind::ROM) && Output.Role == "output file";
@@ -51,10 +64,10 @@ void TOutputCheck::RefuseProtected(const TNamedFile& Output, const std::string& 
                (OverTheROM ? "-o writes a new file; use --in-place to write over the ROM" : Advice));
 }
 
-void TOutputCheck::RefuseNamedTwice(const TNamedFile& Output, const std::string& Advice)
+void TOutputCheck::RefuseNamedTwice(const TNamedFile& Output, const TLookedAt& File, const std::string& Advice)
 {
-  const std::string Written = WrittenPathOf(Output.Path);
-  const std::optional<TFileIdentity> Identity = FileIdentityOf(Output.Path);
+  const std::string& Written = File.WrittenPath;
+  const std::optional<TFileIdentity>& Identity = File.Identity;
   std::optional<std::size_t> Earlier;
   if (const auto Found = ByWrittenPath.find(Written); Found != ByWrittenPath.end())
     Earlier = Found->second;

@@ -38,9 +38,17 @@ public:
   void MakeFolders() const;
 
 private:
-  void RefuseProtected(const TNamedFile& Output, const std::string& Advice) const;
+  // What the output is on disk, looked at once.
+  struct TLookedAt {
+    std::optional<TFileIdentity> Identity;
+    std::string WrittenPath;
+  };
+  // WrittenPathOf, with each folder resolved once: a batch writes many files into few folders.
+  TLookedAt LookAt(const std::string& Path);
+
+  void RefuseProtected(const TNamedFile& Output, const TLookedAt& File, const std::string& Advice) const;
   // Remembers the output, refusing it when an earlier one names the same file.
-  void RefuseNamedTwice(const TNamedFile& Output, const std::string& Advice);
+  void RefuseNamedTwice(const TNamedFile& Output, const TLookedAt& File, const std::string& Advice);
   void RefuseMissingFolder(const TNamedFile& Output);
 
   TProtectedFiles Protected;
@@ -50,6 +58,7 @@ private:
   // may check many thousands.
   std::unordered_map<std::string, std::size_t> ByWrittenPath;
   std::map<std::pair<dev_t, ino_t>, std::size_t> ByIdentity;
+  std::unordered_map<std::string, std::string> ResolvedFolders;
   std::vector<std::string> MissingFolders;
 };
 

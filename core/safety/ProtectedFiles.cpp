@@ -66,8 +66,12 @@ void TProtectedFiles::Add(const std::string& Path, std::string Role)
 
 std::optional<std::string> TProtectedFiles::RoleOf(const std::string& Path) const
 {
-  const std::optional<TFileIdentity> Identity = FileIdentityOf(Path);
-  const std::string Written = WrittenPathOf(Path);
+  return RoleOf(FileIdentityOf(Path), WrittenPathOf(Path));
+}
+
+std::optional<std::string> TProtectedFiles::RoleOf(const std::optional<TFileIdentity>& Identity,
+                                                   const std::string& Written) const
+{
   for (const TEntry& Entry : Entries)
     if ((Identity && Entry.Identity == Identity) || (!Entry.WrittenPath.empty() && Entry.WrittenPath == Written))
       return Entry.Role;

@@ -32,6 +32,9 @@ public:
   void Add(const std::string& Path, std::string Role);
   // What the file that a write to Path would replace is, if it is protected.
   std::optional<std::string> RoleOf(const std::string& Path) const;
+  // The same for a path already looked at: the file it names (if any) and the path a write
+  // to it reaches (see WrittenPathOf).
+  std::optional<std::string> RoleOf(const std::optional<TFileIdentity>& Identity, const std::string& WrittenPath) const;
 
 private:
   struct TEntry {
