@@ -1,7 +1,6 @@
 #include "ROMSession.h"
 
 #include "Errors.h"
-#include "FileNames.h"
 #include "ROMOpening.h"
 #include "safety/SessionMessages.h"
 
@@ -11,11 +10,17 @@
 
 namespace {
 
-// Removes Tavrox's own file at Path, never what a link there points to.
-void RemoveOwnFile(const std::string& Path)
+// Whether Tavrox's own file at Path is there as a regular file: one replaced by a link is no
+// longer Tavrox's, and is never read, written or removed through it.
+bool IsOwnFileThere(const std::string& Path)
 {
   struct stat Info {};
-  if (::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode))
+  return ::lstat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+void RemoveOwnFile(const std::string& Path)
+{
+  if (IsOwnFileThere(Path))
     ::unlink(Path.c_str());
 }
 
@@ -25,7 +30,7 @@ TROMSession::~TROMSession() = default;
 
 bool TROMSession::HasBackup() const
 {
-  return OwnsBackup && IsRegularFile(BackupFileName);
+  return OwnsBackup && IsOwnFileThere(BackupFileName);
 }
 
 TCopyResult TROMSession::Open(TROMOpening&& Opening)
@@ -61,7 +66,7 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
 
 void TROMSession::Close(bool KeepBackup)
 {
-  if (OwnsBackup && !KeepBackup && IsRegularFile(BackupFileName)) {
+  if (OwnsBackup && !KeepBackup && IsOwnFileThere(BackupFileName)) {
     Journal.Remove();
     RemoveOwnFile(BackupFileName);
   }
@@ -195,5 +200,8 @@ TCopyResult TROMSession::Restore()
 
 TCopyResult TROMSession::RestoreFile() const
 {
+  struct stat Info {};
+  if (::lstat(BackupFileName.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode))
+    return {false, TLinkRefusedError(BackupFileName).Reason()};
   return CopyFileReplacing(BackupFileName, ROMFileName);
 }

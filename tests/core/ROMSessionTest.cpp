@@ -285,6 +285,22 @@ TEST_F(ROMSession, ALinkWhereTheBackupGoesIsAskedAboutAndNeverWrittenThrough)
   TROMSession Refused;
   EXPECT_FALSE(Refused.Open(std::move(Later)));
   EXPECT_EQ(ReadBytes(Victim), TBytes({'m', 'i', 'n', 'e'}));
+  Refused.Close();
+  fs::remove(Backup);
+
+  // Nor one put in the backup's place while the ROM is open: it is no backup to restore.
+  TROMSession Open;
+  ASSERT_TRUE(Open.Open(TROMOpening(ROM, Backup)));
+  Open.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace});
+  Open.Save();
+  fs::remove(Backup);
+  fs::create_symlink(Victim, Backup);
+  EXPECT_FALSE(Open.HasBackup());
+  EXPECT_EQ(Open.RestoreFile().Reason, "It is a symbolic link");
+  Open.Close();
+  EXPECT_TRUE(fs::is_symlink(Backup));
+  EXPECT_EQ(ReadBytes(Victim), TBytes({'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(ReadBytes(ROM)[0], 0);
 }
 
 // --- the lock and the journal under faults ---------------------------------------------------
