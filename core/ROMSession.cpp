@@ -48,6 +48,7 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
   ROMFileName = Opening.ROMFileName;
   BackupFileName = Opening.BackupFileName;
   Lock = std::move(Opening.Lock);
+  Lock.FollowROMFile(); // a found backup restored over the ROM gave it a new file
   OwnsBackup = Backup.Succeeded;
   BaseIsBackup = true;
   Stamp = Opening.Stamp;
