@@ -237,3 +237,26 @@ TEST_F(WindowFaults, ARestoreAtExitOntoAReadOnlyROMKeepsTheBackup)
   EXPECT_EQ(ReadBytes(ROM), Corrupted);
   fs::remove(Backup);
 }
+
+TEST_F(WindowFaults, ALockThatCannotBeMadeRefusesTheOpen)
+{
+  // A lock folder of this test's own, which it may then not write.
+  TTempFolder Runtime;
+  qputenv("XDG_RUNTIME_DIR", Runtime.Path().c_str());
+  const fs::path Locks = Runtime.Path() / "tavrox";
+  fs::create_directory(Locks);
+  fs::permissions(Locks, fs::perms::owner_read | fs::perms::owner_exec);
+  if (QFileInfo(QString::fromStdString(Locks.string())).isWritable())
+    GTEST_SKIP() << "the user may write anywhere; run as an ordinary user through run-unprivileged.sh";
+  OpenROM(ROM);
+  ASSERT_EQ(Dialogs->Errors.size(), 1);
+  EXPECT_TRUE(Dialogs->Errors[0].startsWith("\"game.nes\" cannot be opened without its lock file " +
+                                            QString::fromStdString(Locks.string()) + "/"))
+      << Dialogs->Errors[0].toStdString();
+  EXPECT_TRUE(Dialogs->Errors[0].endsWith(", which could not be made: Permission denied. Nothing has been changed."));
+  EXPECT_FALSE(Window->ROMSession().IsOpen());
+  EXPECT_FALSE(fs::exists(BackupFolder() + "/game.bak")) << "nothing runs without its lock";
+  EXPECT_EQ(ReadBytes(ROM), Original);
+  fs::permissions(Locks, fs::perms::owner_all);
+  qunsetenv("XDG_RUNTIME_DIR");
+}
