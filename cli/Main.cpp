@@ -34,6 +34,10 @@ int main(int argc, char** argv)
   AddCorruptCommand(Tool);
   AddApplyCommand(Tool);
   AddInfoCommand(Tool);
+  AddShotCommand(Tool);
+  AddSceneCommand(Tool);
+  AddTriageCommand(Tool);
+  AddBisectCommand(Tool);
   DeferStopSignals();
   try {
     Tool.parse(argc, argv);
