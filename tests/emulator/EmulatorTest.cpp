@@ -5,6 +5,7 @@
 #include "ByteBisect.h"
 #include "CoreLocation.h"
 #include "Errors.h"
+#include "FakeROM.h"
 #include "Outcome.h"
 #include "PictureBisect.h"
 #include "PlaySession.h"
@@ -24,17 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A ROM for the fake core (see FakeCore.cpp): Behaviour, the background colour 0xRRGGBB, the
-// pixel format and whether every other frame is a NULL one.
-TBytes FakeROM(char Behaviour, std::uint32_t Background = 0x204080, char Format = 'X', char Dupe = '-')
-{
-  TBytes ROM = {'F', 'A', 'K', 'E', static_cast<std::uint8_t>(Behaviour), static_cast<std::uint8_t>(Background >> 16),
-                static_cast<std::uint8_t>(Background >> 8), static_cast<std::uint8_t>(Background),
-                static_cast<std::uint8_t>(Format), static_cast<std::uint8_t>(Dupe)};
-  ROM.resize(1024, 0x11);
-  return ROM;
-}
 
 TRunnerSettings FakeSettings()
 {
