@@ -16,7 +16,7 @@ struct TRunnerSettings {
   std::chrono::milliseconds HangTime{5000};
   // Cores may leak with every game they load (Debian's Nestopia about 1 MB): a worker is
   // replaced after this many, which bounds what it holds.
-  int LoadsPerWorker = 64;
+  int LoadsPerWorker = 32;
 };
 
 // Runs the emulator in a worker process, never in this one: a ROM that crashes or hangs the
