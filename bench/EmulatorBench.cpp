@@ -7,20 +7,14 @@
 #include "Errors.h"
 #include "LibretroCore.h"
 #include "PictureBisect.h"
+#include "QuietRun.h"
 #include "RatioReporter.h"
 #include "Runner.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -130,22 +124,6 @@ void Shot600Frames(benchmark::State& State)
   for (auto _ : State)
     if (Runner.Run(Job).Status != TRunStatus::Completed)
       State.SkipWithError("the run did not complete");
-}
-
-bool RunQuietly(const std::vector<std::string>& Arguments)
-{
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> Argv;
-  for (const std::string& Argument : Arguments)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
-  pid_t Program = 0;
-  const int Error = posix_spawn(&Program, Argv[0], &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  int Status = 0;
-  return Error == 0 && ::waitpid(Program, &Status, 0) == Program && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 // tavrox-cli triage as a whole process: its workers' starts, the clean ROM's run and 50 more.

@@ -27,7 +27,7 @@ TOutcome ClassifyRun(const TRunResult& Clean, const TRunResult& Variant)
   case TRunStatus::Crashed:
     return {TOutcomeClass::Crashed, std::nullopt};
   case TRunStatus::Hung:
-  case TRunStatus::Abandoned:
+  case TRunStatus::Abandoned: // stopped before its end: it gave no picture in time either
     return {TOutcomeClass::Hung, std::nullopt};
   case TRunStatus::Completed:
     break;

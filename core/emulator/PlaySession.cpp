@@ -68,6 +68,8 @@ TRunStatus TPlaySession::PowerOn()
 
 TPlayFrame TPlaySession::Frame(TButtons Buttons)
 {
+  if (Game.empty())
+    throw TError("No game is loaded to play");
   TPlayFrame Result;
   TMessage Answer;
   if (!Worker || LastStatus == TRunStatus::Refused ||

@@ -59,8 +59,10 @@ void TRunner::StartWorker()
     Worker.reset();
     throw TError(FailureText(Answer));
   }
-  if (Answer.Kind != TMessageKind::CoreOpened)
+  if (Answer.Kind != TMessageKind::CoreOpened) {
+    Worker.reset();
     throw TError("The emulator worker sent a malformed message");
+  }
   TMessageReader Reader(Answer);
   Name = Reader.Text();
   Version = Reader.Text();

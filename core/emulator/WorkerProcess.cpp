@@ -29,24 +29,31 @@ std::string NewFolder()
 TWorkerProcess::TWorkerProcess(const std::string& RunnerPath) : Folder(NewFolder())
 {
   int Ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) != 0)
-    throw TError("Cannot start the emulator worker. " + SystemErrorText(errno));
-  Socket = TFileDescriptor(Ends[0]);
-  const TFileDescriptor WorkerEnd(Ends[1]);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDOUT_FILENO);
-  char* const Arguments[] = {const_cast<char*>(RunnerPath.c_str()), Folder.data(), nullptr};
-  const int Error = ::posix_spawn(&Process, RunnerPath.c_str(), &Actions, nullptr, Arguments, environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  if (Error != 0) {
-    Process = -1;
-    std::error_code Ignored;
-    std::filesystem::remove_all(Folder, Ignored);
+  int Error = ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Ends) == 0 ? 0 : errno;
+  if (Error == 0) {
+    Socket = TFileDescriptor(Ends[0]);
+    const TFileDescriptor WorkerEnd(Ends[1]);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDOUT_FILENO);
+    // A process group of its own: Ctrl+C on a terminal goes to the program, which stops
+    // between two runs, and not to the worker, whose run would be taken for a crash.
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&Attributes, 0);
+    char* const Arguments[] = {const_cast<char*>(RunnerPath.c_str()), Folder.data(), nullptr};
+    Error = ::posix_spawn(&Process, RunnerPath.c_str(), &Actions, &Attributes, Arguments, environ);
+    posix_spawnattr_destroy(&Attributes);
+    posix_spawn_file_actions_destroy(&Actions);
   }
-  if (Error != 0)
-    throw TError("Cannot start the emulator worker \"" + RunnerPath + "\". " + SystemErrorText(Error));
+  if (Error == 0)
+    return;
+  Process = -1;
+  std::error_code Ignored;
+  std::filesystem::remove_all(Folder, Ignored);
+  throw TError("Cannot start the emulator worker \"" + RunnerPath + "\". " + SystemErrorText(Error));
 }
 
 TWorkerProcess::~TWorkerProcess()
