@@ -17,6 +17,15 @@ bool EndsFrozen(const std::vector<TFrameHash>& Hashes)
                      [&](TFrameHash Hash) { return Hash == Hashes.back(); });
 }
 
+// The frame (from 1) that starts the last run of equal frames.
+std::int32_t LastChange(const std::vector<TFrameHash>& Hashes)
+{
+  std::size_t First = Hashes.size();
+  while (First > 1 && Hashes[First - 2] == Hashes.back())
+    --First;
+  return static_cast<std::int32_t>(First);
+}
+
 } // namespace
 
 TOutcome ClassifyRun(const TRunResult& Clean, const TRunResult& Variant)
@@ -38,7 +47,7 @@ TOutcome ClassifyRun(const TRunResult& Clean, const TRunResult& Variant)
   if (IsOneColour(Variant.Last) && !IsOneColour(Clean.Last))
     return {TOutcomeClass::Blank, Share};
   if (EndsFrozen(Variant.Hashes) && !EndsFrozen(Clean.Hashes))
-    return {TOutcomeClass::Frozen, Share};
+    return {TOutcomeClass::Frozen, Share, LastChange(Variant.Hashes)};
   return {TOutcomeClass::Changed, Share};
 }
 

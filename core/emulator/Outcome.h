@@ -25,6 +25,8 @@ struct TOutcome {
   // The share, from 0 to 1, of the last frame's pixels that differ from the clean last frame;
   // none when the variant gave no picture.
   std::optional<double> ChangedShare;
+  // Frozen: the frame of the run (from 1) since which the picture has not changed.
+  std::int32_t FrozenSince = 0;
 };
 
 // The class of Variant's run against Clean's, the first that fits in the order of
