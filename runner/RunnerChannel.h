@@ -9,8 +9,9 @@
 // protocol alone.
 class TRunnerChannel {
 public:
-  // Takes standard output for the messages and points descriptor 1 at standard error, so
-  // that whatever a core prints can never be taken for a message.
+  // Takes standard output for the messages and points descriptor 1 at standard error (which
+  // the programs point nowhere), so that whatever a core prints can never be taken for a
+  // message.
   TRunnerChannel();
 
   // The next message, or none when the program closed its end.

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,6 +38,9 @@ TWorkerProcess::TWorkerProcess(const std::string& RunnerPath) : Folder(NewFolder
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&Actions, WorkerEnd.Get(), STDOUT_FILENO);
+    // What a core prints goes nowhere: its log comes in messages, and a terminal or a
+    // script's log gets the program's own words only.
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // A process group of its own: Ctrl+C on a terminal goes to the program, which stops
     // between two runs, and not to the worker, whose run would be taken for a crash.
     posix_spawnattr_t Attributes;
