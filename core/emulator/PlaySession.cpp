@@ -81,7 +81,8 @@ TPlayFrame TPlaySession::Frame(TButtons Buttons)
   Result.Picture = Reader.Picture();
   const std::vector<std::uint8_t> Bytes = Reader.Bytes();
   Result.Samples.resize(Bytes.size() / sizeof(std::int16_t));
-  std::memcpy(Result.Samples.data(), Bytes.data(), Result.Samples.size() * sizeof(std::int16_t));
+  if (!Result.Samples.empty())
+    std::memcpy(Result.Samples.data(), Bytes.data(), Result.Samples.size() * sizeof(std::int16_t));
   return Result;
 }
 

@@ -24,6 +24,8 @@ TMessageWriter::TMessageWriter(TMessageKind Kind) : Buffer(MessageHeaderSize)
 
 void TMessageWriter::Put(const void* Data, std::size_t Size)
 {
+  if (Size == 0)
+    return; // an empty field's buffer may be no buffer at all
   const auto* Bytes = static_cast<const std::uint8_t*>(Data);
   Buffer.insert(Buffer.end(), Bytes, Bytes + Size);
 }
@@ -74,6 +76,8 @@ void TMessageReader::Take(void* Data, std::size_t Size)
 {
   if (Payload.size() - Place < Size)
     Malformed();
+  if (Size == 0)
+    return; // an empty field's buffer may be no buffer at all
   std::memcpy(Data, Payload.data() + Place, Size);
   Place += Size;
 }
