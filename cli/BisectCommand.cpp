@@ -55,8 +55,9 @@ void Bisect(const TBisectOptions& Options)
 {
   const TInputScript Script = ReadPressOption(Options.Emulator.Press);
   if (!Options.Recipe.empty()) {
-    RefuseWritingOver({Options.Recipe, "recipe file"}, {Options.Clean, "the clean ROM itself"}, "choose another file with -o");
-    RefuseWritingOver({Options.Recipe, "recipe file"}, {Options.Variant, "the variant itself"}, "choose another file with -o");
+    const TNamedFile Recipe{Options.Recipe, "recipe file"};
+    RefuseWritingOver(Recipe, {Options.Clean, "the clean ROM itself"}, "choose another file with -o");
+    RefuseWritingOver(Recipe, {Options.Variant, "the variant itself"}, "choose another file with -o");
   }
   const TROMImage Clean = LoadROMImage(Options.Clean);
   TPictureBisectJob Job{Clean, LoadROMImage(Options.Variant), Options.Emulator.Frames, Script, {}, Options.Goal};

@@ -15,8 +15,8 @@ void AddEmulatorOptions(CLI::App& Command, TEmulatorOptions& Options, const std:
                      "The buttons pressed, as BUTTON@FRAME[+FRAMES] separated by commas, frames counted from 1 after "
                      "power-on; buttons a b select start up down left right (default " +
                          std::string(DefaultInputScript) + "; \"\" presses nothing).");
-  Options.CoreOption =
-      Command.add_option("--core", Options.Core, "The libretro NES core to run (default: Nestopia, from libretro-nestopia).");
+  Options.CoreOption = Command.add_option("--core", Options.Core,
+                                          "The libretro NES core to run (default: Nestopia, from libretro-nestopia).");
 }
 
 TInputScript ReadPressOption(const std::string& Text)

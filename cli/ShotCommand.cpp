@@ -42,7 +42,11 @@ void Shoot(const TShotOptions& Options)
 {
   const TInputScript Script = ReadPressOption(Options.Emulator.Press);
   const std::string Output = Options.Output.empty() ? ChangeFileExt(Options.ROM, ".png") : Options.Output;
-  RefuseWritingOver({Output, "picture file"}, {Options.ROM, "the ROM itself"}, "choose another file with -o");
+  const TNamedFile Picture{Output, "picture file"};
+  RefuseWritingOver(Picture, {Options.ROM, "the ROM itself"}, "choose another file with -o");
+  for (const std::string& Input : {Options.Scene, Options.Clean})
+    if (!Input.empty())
+      RefuseWritingOver(Picture, {Input, "an input of the command"}, "choose another file with -o");
   const TROMImage Image = LoadROMImage(Options.ROM);
   TRunner Runner(RunnerSettingsFor(Options.Emulator));
   const std::string Advice = Options.Clean.empty() ? "for a variant of the ROM the scene was taken from, name that "

@@ -50,7 +50,8 @@ struct TJudged {
 // the results are read in the order the variants were given, as each is done.
 class TTriageBatch {
 public:
-  TTriageBatch(const TTriageOptions& TriageOptions, const TBaseline& CleanBaseline, std::vector<std::unique_ptr<TRunner>>& Runners)
+  TTriageBatch(const TTriageOptions& TriageOptions, const TBaseline& CleanBaseline,
+               std::vector<std::unique_ptr<TRunner>>& Runners)
       : Options(TriageOptions), Baseline(CleanBaseline), Results(TriageOptions.Variants.size())
   {
     for (std::unique_ptr<TRunner>& Runner : Runners)
@@ -136,9 +137,12 @@ TBaseline RunClean(const TTriageOptions& Options, TRunner& Runner)
 void Triage(const TTriageOptions& Options)
 {
   ReadPressOption(Options.Emulator.Press);
-  if (!Options.Sheet.empty())
-    RefuseWritingOver({Options.Sheet, "sheet file"}, {Options.Clean, "the clean ROM itself"},
-                      "choose another file with --sheet");
+  if (!Options.Sheet.empty()) {
+    const TNamedFile Sheet{Options.Sheet, "sheet file"};
+    RefuseWritingOver(Sheet, {Options.Clean, "the clean ROM itself"}, "choose another file with --sheet");
+    for (const std::string& Variant : Options.Variants)
+      RefuseWritingOver(Sheet, {Variant, "a variant"}, "choose another file with --sheet");
+  }
   const TRunnerSettings Settings = RunnerSettingsFor(Options.Emulator);
   std::vector<std::unique_ptr<TRunner>> Runners;
   const std::size_t Jobs = std::min<std::size_t>(static_cast<std::size_t>(Options.Jobs), Options.Variants.size());
@@ -152,11 +156,11 @@ void Triage(const TTriageOptions& Options)
     TTriageBatch Batch(Options, Baseline, Runners);
     for (std::size_t Index = 0; Index < Options.Variants.size() && !StopAsked(); ++Index) {
       TJudged Judged = Batch.Take(Index);
-      const std::string_view Word = OutcomeWord(Judged.Outcome.Class);
-      TellProgress(std::string(Word) + "\t" + ShareText(Judged.Outcome.ChangedShare) + "\t" + Options.Variants[Index]);
+      const std::string Word(OutcomeWord(Judged.Outcome.Class));
+      TellProgress(Word + "\t" + ShareText(Judged.Outcome.ChangedShare) + "\t" + Options.Variants[Index]);
       Progress.Done(static_cast<int>(Index + 1));
       if (!Options.Sheet.empty())
-        Cells.push_back({std::move(Judged.Picture), ExtractFileName(Options.Variants[Index]) + ": " + std::string(Word)});
+        Cells.push_back({std::move(Judged.Picture), ExtractFileName(Options.Variants[Index]) + ": " + Word});
     }
   }
   if (!Options.Sheet.empty() && !StopAsked())

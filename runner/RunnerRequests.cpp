@@ -87,7 +87,9 @@ void TRunnerRequests::Run(const TMessage& Message)
                                        Hashes, nullptr, {}));
   if (!MakeFrames(Job, Hashes))
     return Channel.Send(RunDoneMessage(TRunEnd::Cancelled, "", {}, nullptr, {}));
-  const std::vector<std::uint8_t> State = (Job.Replies & ReplyState) ? Emulator.SaveState() : std::vector<std::uint8_t>{};
+  std::vector<std::uint8_t> State;
+  if (Job.Replies & ReplyState)
+    State = Emulator.SaveState();
   Channel.Send(RunDoneMessage(TRunEnd::Completed, "", Hashes,
                               (Job.Replies & ReplyLastPicture) ? &Emulator.Frame() : nullptr, State));
 }

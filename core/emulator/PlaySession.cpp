@@ -97,7 +97,8 @@ std::vector<std::uint8_t> TPlaySession::SaveState()
 TRunStatus TPlaySession::RestoreState(std::span<const std::uint8_t> State)
 {
   TMessage Answer;
-  if (!Worker || !Ask(TMessageWriter(TMessageKind::PlayRestore).Bytes(State).Framed(), TMessageKind::PlayRestored, Answer))
+  const std::vector<std::uint8_t> Request = TMessageWriter(TMessageKind::PlayRestore).Bytes(State).Framed();
+  if (!Worker || !Ask(Request, TMessageKind::PlayRestored, Answer))
     return LastStatus;
   return TMessageReader(Answer).U8() ? TRunStatus::Completed : TRunStatus::Refused;
 }

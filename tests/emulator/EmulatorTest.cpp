@@ -86,7 +86,7 @@ TEST(EmulatorTest, EveryOutcomeClassWhileABatchGoesOn)
       EXPECT_EQ(Result.Log, "This is no fake ROM.\n");
     }
   }
-  EXPECT_EQ(ClassifyRun(Clean, Runner.Run(Job(FakeROM('F')))).FrozenSince, 30) << "the dot stops at its place of frame 30";
+  EXPECT_EQ(ClassifyRun(Clean, Runner.Run(Job(FakeROM('F')))).FrozenSince, 30) << "the dot stands still from frame 30";
   // Background changed everywhere but at the dot: every pixel but one.
   const TOutcome Changed = ClassifyRun(Clean, Runner.Run(Job(FakeROM('M', 0))));
   EXPECT_DOUBLE_EQ(*Changed.ChangedShare, (256.0 * 240 - 1) / (256 * 240));
