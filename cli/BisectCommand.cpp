@@ -23,7 +23,7 @@ namespace {
 struct TBisectOptions {
   std::string Clean;
   std::string Variant;
-  TBisectGoal Goal = TBisectGoal::Differs;
+  std::string Until = "differs";
   int MaxRuns = 300;
   std::string Recipe;
   TEmulatorOptions Emulator;
@@ -60,7 +60,8 @@ void Bisect(const TBisectOptions& Options)
     RefuseWritingOver(Recipe, {Options.Variant, "the variant itself"}, "choose another file with -o");
   }
   const TROMImage Clean = LoadROMImage(Options.Clean);
-  TPictureBisectJob Job{Clean, LoadROMImage(Options.Variant), Options.Emulator.Frames, Script, {}, Options.Goal};
+  TPictureBisectJob Job{Clean, LoadROMImage(Options.Variant), Options.Emulator.Frames, Script, {},
+                        GoalWords.at(Options.Until)};
   TRunner Runner(RunnerSettingsFor(Options.Emulator));
   TBatchProgress Progress(Options.MaxRuns);
   const TPictureBisect Found = BisectPicture(
@@ -86,9 +87,10 @@ void AddBisectCommand(CLI::App& Tool)
   Command->add_option("CLEAN", Options->Clean, "The clean ROM (.nes).")->required();
   Command->add_option("VARIANT", Options->Variant, "A variant of it, of the same size.")->required();
   AddEmulatorOptions(*Command, Options->Emulator, "The frames to run; the last one's picture is compared.");
-  Command->add_option("--until", Options->Goal, "What the set must still do: differs or same-picture.")
-      ->transform(CLI::CheckedTransformer(GoalWords))
-      ->default_str("differs");
+  Command->add_option("--until", Options->Until, "What the set must still do: differs or same-picture.")
+      ->check(CLI::IsMember({"differs", "same-picture"}))
+      ->type_name("differs|same-picture")
+      ->default_val("differs");
   Command->add_option("--max-runs", Options->MaxRuns, "The most emulator runs to spend.")
       ->check(CLI::Range(3, 1'000'000))
       ->default_val(300);
