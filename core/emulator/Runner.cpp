@@ -133,14 +133,15 @@ TRunResult TRunner::Run(const TRunJob& Job)
   std::uint64_t Count;
   while (::read(Wake.Get(), &Count, sizeof Count) > 0) {
   }
-  ++Loads;
-  if (!Worker->Send(RunRequest(Job)))
-    return Lost(TRunStatus::Crashed);
+  // From here on an Abandon counts for this run, even one that comes before it is sent.
   Running = true;
   struct TNotRunning {
     std::atomic<bool>& Flag;
     ~TNotRunning() { Flag = false; }
   } const Guard{Running};
+  ++Loads;
+  if (!Worker->Send(RunRequest(Job)))
+    return Lost(TRunStatus::Crashed);
   return Wait();
 }
 

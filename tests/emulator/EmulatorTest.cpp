@@ -123,6 +123,7 @@ TEST(EmulatorTest, AbandonReturnsAtOnceAndTheWorkerGoesOn)
   TRunner Runner(Settings);
   TRunJob Long = Job(FakeROM('M'), 1'000'000);
   Long.Replies = 0;
+  Runner.CoreName(); // the worker runs before the run starts, so that the run is under way
   std::thread Abandoner([&] {
     std::this_thread::sleep_for(200ms);
     Runner.Abandon();
