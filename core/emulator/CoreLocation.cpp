@@ -5,21 +5,17 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <filesystem>
 
 namespace {
 
-// Where Debian and other systems put libretro cores (Debian's package libretro-nestopia uses
-// the first), and the core Tavrox runs when none is named.
-constexpr std::array<const char*, 4> LibretroFolders = {
-    "/usr/lib/x86_64-linux-gnu/libretro", "/usr/lib/libretro", "/usr/local/lib/libretro", "/usr/lib64/libretro"};
-constexpr const char* DefaultCoreName = "nestopia_libretro.so";
+// The core Tavrox runs when none is named.
+constexpr std::string_view DefaultCoreName = "nestopia_libretro.so";
 
 } // namespace
 
-std::string ChooseCore(const std::optional<std::string>& Given)
+std::string ChooseCore(const std::optional<std::string>& Given, std::span<const std::string_view> Folders)
 {
   if (Given) {
     if (::access(Given->c_str(), R_OK) != 0)
@@ -28,7 +24,7 @@ std::string ChooseCore(const std::optional<std::string>& Given)
       throw TNotRegularFileError(*Given);
     return *Given;
   }
-  for (const char* Folder : LibretroFolders) {
+  for (const std::string_view Folder : Folders) {
     const std::string Core = JoinPath(Folder, DefaultCoreName);
     if (::access(Core.c_str(), R_OK) == 0)
       return Core;

@@ -170,6 +170,10 @@ TEST(EmulatorTest, NoCoreAndNoWorkerAreToldAsErrors)
             "Cannot start the emulator worker \"" + (Folder / "tavrox-runner") + "\". No such file or directory");
   EXPECT_EQ(MessageOf<TError>([&] { ChooseCore(Folder / "missing.so"); }),
             "Cannot open file \"" + (Folder / "missing.so") + "\". No such file or directory");
+  const std::string NoCores = Folder.Path().string();
+  const std::string_view Folders[] = {NoCores, "/nonexistent/libretro"};
+  EXPECT_EQ(MessageOf<TError>([&] { ChooseCore(std::nullopt, Folders); }),
+            "No NES emulator core was found. Install the package libretro-nestopia, or name a core with --core.");
 }
 
 TEST(EmulatorTest, PlaySessionStepsWithButtonsAndRestoresAState)
