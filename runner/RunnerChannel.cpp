@@ -1,5 +1,7 @@
 #include "RunnerChannel.h"
 
+#include "Errors.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,7 +37,12 @@ std::optional<TMessage> TRunnerChannel::Read()
   std::uint8_t Header[MessageHeaderSize];
   if (!ReadAll(In, Header))
     return std::nullopt;
-  const TMessageHeader Parsed = ReadHeader(Header);
+  TMessageHeader Parsed{};
+  try {
+    Parsed = ReadHeader(Header);
+  } catch (const TError&) {
+    return std::nullopt; // past a message too large to be one, nothing can be read any more
+  }
   TMessage Message{Parsed.Kind, std::vector<std::uint8_t>(Parsed.Size)};
   if (!ReadAll(In, Message.Payload))
     return std::nullopt;

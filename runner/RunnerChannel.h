@@ -14,7 +14,7 @@ public:
   // message.
   TRunnerChannel();
 
-  // The next message, or none when the program closed its end.
+  // The next message, or none when the program closed its end (or sent what cannot be one).
   std::optional<TMessage> Read();
   // Whether a message is waiting, without waiting for one.
   bool HasMessage() const;

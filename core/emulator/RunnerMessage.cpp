@@ -67,6 +67,9 @@ TMessageWriter& TMessageWriter::Picture(const TPicture& Value)
 
 const std::vector<std::uint8_t>& TMessageWriter::Framed()
 {
+  if (Buffer.size() - MessageHeaderSize > MaxMessageSize)
+    throw TError("The ROM or state is too large for the emulator: it takes at most " +
+                 std::to_string(MaxMessageSize >> 20) + " MiB");
   const auto Size = static_cast<std::uint32_t>(Buffer.size() - MessageHeaderSize);
   std::memcpy(Buffer.data() + 4, &Size, sizeof Size);
   return Buffer;
