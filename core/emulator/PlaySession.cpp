@@ -30,7 +30,7 @@ bool TPlaySession::Ask(std::span<const std::uint8_t> Request, TMessageKind Expec
   if (Answer.Kind == TMessageKind::Failure)
     throw TError(TMessageReader(Answer).Text());
   if (Answer.Kind != Expected)
-    throw TError("The emulator worker sent a malformed message");
+    RefuseMalformedMessage();
   LastStatus = TRunStatus::Completed;
   return true;
 }

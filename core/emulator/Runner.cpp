@@ -28,13 +28,15 @@ TRunner::~TRunner() = default;
 
 const std::string& TRunner::CoreName()
 {
-  ReadyWorker();
+  if (Name.empty())
+    ReadyWorker();
   return Name;
 }
 
 const std::string& TRunner::CoreVersion()
 {
-  ReadyWorker();
+  if (Name.empty())
+    ReadyWorker();
   return Version;
 }
 
@@ -61,7 +63,7 @@ void TRunner::StartWorker()
   }
   if (Answer.Kind != TMessageKind::CoreOpened) {
     Worker.reset();
-    throw TError("The emulator worker sent a malformed message");
+    RefuseMalformedMessage();
   }
   TMessageReader Reader(Answer);
   Name = Reader.Text();
@@ -121,7 +123,7 @@ TRunResult TRunner::Wait()
     if (Message.Kind == TMessageKind::Failure)
       throw TError(FailureText(Message));
     if (Message.Kind != TMessageKind::RunDone)
-      throw TError("The emulator worker sent a malformed message");
+      RefuseMalformedMessage();
     TRunEnd End;
     return ReadRunDone(Message, End);
   }

@@ -37,7 +37,7 @@ public:
   // frame and is ready for the next. Safe from any thread; without a run under way, nothing.
   void Abandon();
 
-  // The core's name and version, as the core gives them; the worker is started when none runs.
+  // The core's name and version, as the core gives them; the first worker is started for them.
   const std::string& CoreName();
   const std::string& CoreVersion();
   // The worker's process id, or -1 when none runs now.

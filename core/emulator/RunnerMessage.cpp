@@ -7,15 +7,6 @@
 
 static_assert(std::endian::native == std::endian::little, "the runner's protocol is little-endian");
 
-namespace {
-
-[[noreturn]] void Malformed()
-{
-  throw TError("The emulator worker sent a malformed message");
-}
-
-} // namespace
-
 TMessageWriter::TMessageWriter(TMessageKind Kind) : Buffer(MessageHeaderSize)
 {
   const auto Value = static_cast<std::uint32_t>(Kind);
@@ -78,7 +69,7 @@ const std::vector<std::uint8_t>& TMessageWriter::Framed()
 void TMessageReader::Take(void* Data, std::size_t Size)
 {
   if (Payload.size() - Place < Size)
-    Malformed();
+    RefuseMalformedMessage();
   if (Size == 0)
     return; // an empty field's buffer may be no buffer at all
   std::memcpy(Data, Payload.data() + Place, Size);
@@ -89,7 +80,7 @@ std::size_t TMessageReader::Count(std::size_t ItemSize)
 {
   const std::size_t Items = U32();
   if ((Payload.size() - Place) / ItemSize < Items)
-    Malformed();
+    RefuseMalformedMessage();
   return Items;
 }
 
@@ -154,7 +145,7 @@ TPicture TMessageReader::Picture()
   TPicture Value;
   const std::uint32_t Width = U32(), Height = U32();
   if (Width > 4096 || Height > 4096 || (Payload.size() - Place) / 4 < std::size_t{Width} * Height)
-    Malformed();
+    RefuseMalformedMessage();
   Value.Width = static_cast<int>(Width);
   Value.Height = static_cast<int>(Height);
   Value.Pixels.resize(std::size_t{Width} * Height);
@@ -165,7 +156,7 @@ TPicture TMessageReader::Picture()
 void TMessageReader::End() const
 {
   if (Place != Payload.size())
-    Malformed();
+    RefuseMalformedMessage();
 }
 
 TMessageHeader ReadHeader(std::span<const std::uint8_t, MessageHeaderSize> Bytes)
@@ -175,7 +166,12 @@ TMessageHeader ReadHeader(std::span<const std::uint8_t, MessageHeaderSize> Bytes
   std::memcpy(&Kind, Bytes.data(), sizeof Kind);
   std::memcpy(&Header.Size, Bytes.data() + 4, sizeof Header.Size);
   if (Header.Size > MaxMessageSize)
-    Malformed();
+    RefuseMalformedMessage();
   Header.Kind = static_cast<TMessageKind>(Kind);
   return Header;
+}
+
+void RefuseMalformedMessage()
+{
+  throw TError("The emulator worker sent a malformed message");
 }

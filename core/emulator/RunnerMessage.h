@@ -69,3 +69,7 @@ struct TMessageHeader {
   std::uint32_t Size;
 };
 TMessageHeader ReadHeader(std::span<const std::uint8_t, MessageHeaderSize> Bytes);
+
+// Raises the TError of a message that is not what the protocol says: a worker or program
+// with a fault, which no run can go on with.
+[[noreturn]] void RefuseMalformedMessage();
