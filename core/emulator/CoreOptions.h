@@ -11,11 +11,13 @@ struct TCoreOption {
 };
 
 inline constexpr TCoreOption FixedCoreOptions[] = {
-    // Nestopia fills the console's RAM with 0xFF at power-on by default, or with random bytes
-    // when set so; all zeros is what most other emulators give, and never random.
+    // The console's RAM at power-on. Nestopia 1.52 declares 0x00 its default; set here so that
+    // another version's default, or a player's "random", can never make two runs differ.
     {"nestopia_ram_power_state", "0x00"},
-    // Nestopia masks the top and bottom 8 rows and the left and right 8 columns by default;
-    // Tavrox shows the whole 256x240 picture, where a corruption may show too.
+    // Nestopia masks the top and bottom 8 rows by default; Tavrox shows the whole 256x240
+    // picture, where a corruption may show too.
     {"nestopia_overscan_v", "disabled"},
+    // The left and right 8 columns, shown by Nestopia's default already: set so that frames
+    // are 256 pixels wide whatever the default.
     {"nestopia_overscan_h", "disabled"},
 };
