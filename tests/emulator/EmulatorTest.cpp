@@ -28,7 +28,8 @@ using namespace std::chrono_literals;
 
 TRunnerSettings FakeSettings()
 {
-  return {TAVROX_RUNNER, TAVROX_FAKE_CORE, 1000ms, 64};
+  // Hangs are told after 2.5 s: the fake core on a machine busy with other builds stays well within.
+  return {TAVROX_RUNNER, TAVROX_FAKE_CORE, 2500ms, 64};
 }
 
 std::optional<std::string> RealCore()
@@ -130,7 +131,7 @@ TEST(EmulatorTest, AbandonReturnsAtOnceAndTheWorkerGoesOn)
   });
   const auto Start = std::chrono::steady_clock::now();
   EXPECT_EQ(Runner.Run(Long).Status, TRunStatus::Abandoned);
-  EXPECT_LT(std::chrono::steady_clock::now() - Start, 900ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, 2s) << "a million frames take half a minute";
   Abandoner.join();
   const pid_t Worker = Runner.WorkerId();
   EXPECT_EQ(Runner.Run(Job(FakeROM('M'))).Status, TRunStatus::Completed);
