@@ -107,7 +107,12 @@ void WriteContactSheet(const std::string& Path, const std::vector<TSheetCell>& C
       cairo_rectangle(Context.get(), X, Y, SheetCellWidth, SheetCellHeight);
       cairo_fill(Context.get());
     } else {
+      // A core may draw larger frames (a filter's, for one): the cell shows their top left.
+      cairo_save(Context.get());
+      cairo_rectangle(Context.get(), X, Y, SheetCellWidth, SheetCellHeight);
+      cairo_clip(Context.get());
       DrawPicture(Context.get(), Cell.Picture, X, Y, 1);
+      cairo_restore(Context.get());
     }
     DrawLabel(Context.get(), Cell.Label, X, Y + SheetCellHeight);
   }
