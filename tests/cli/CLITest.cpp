@@ -8,6 +8,7 @@
 #include "CorruptionHistory.h"
 #include "CorruptionStep.h"
 #include "HexOffsetText.h"
+#include "ProgramRun.h"
 #include "ROMFacts.h"
 #include "RangeReport.h"
 #include "Recipe.h"
@@ -15,7 +16,6 @@
 #include "RecipeWriter.h"
 #include "SessionJournal.h"
 #include "StepText.h"
-#include "ProgramRun.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs tavrox-cli with Arguments in Folder (see RunProgram).
 TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
             const char* StandardOutput = nullptr)
 {
