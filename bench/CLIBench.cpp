@@ -2,19 +2,16 @@
 // a batch of 1,000 variants of a 512 KiB ROM against writing the same files with plain
 // write() and fsync(), and listing the ranges of the largest real log against wc -c.
 
+#include "QuietRun.h"
 #include "RatioReporter.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -59,24 +56,6 @@ const std::string& ROMPath()
     return File;
   }();
   return Path;
-}
-
-// Runs a program found on the PATH (or by its path) to its end, its standard output thrown
-// away; whether it succeeded.
-bool RunQuietly(const std::vector<std::string>& Arguments)
-{
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> Argv;
-  for (const std::string& Argument : Arguments)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
-  pid_t Program = 0;
-  const int Error = posix_spawnp(&Program, Argv[0], &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  int Status = 0;
-  return Error == 0 && ::waitpid(Program, &Status, 0) == Program && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 // The baseline: the same 1,000 new files of 512 KiB, each written whole and flushed to disk.

@@ -10,3 +10,7 @@ void AddReportCommand(CLI::App& Tool);
 void AddCorruptCommand(CLI::App& Tool);
 void AddApplyCommand(CLI::App& Tool);
 void AddInfoCommand(CLI::App& Tool);
+void AddShotCommand(CLI::App& Tool);
+void AddSceneCommand(CLI::App& Tool);
+void AddTriageCommand(CLI::App& Tool);
+void AddBisectCommand(CLI::App& Tool);

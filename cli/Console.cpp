@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -48,6 +49,16 @@ void Tell(const std::string& Message)
 {
   const std::string Shown = ShownText(WithFullStop(Message)) + '\n';
   std::fwrite(Shown.data(), 1, Shown.size(), stderr);
+}
+
+void TellDetails(std::string_view Details)
+{
+  while (!Details.empty()) {
+    const std::size_t End = std::min(Details.find('\n'), Details.size());
+    const std::string Shown = "  " + ShownText(Details.substr(0, End)) + '\n';
+    std::fwrite(Shown.data(), 1, Shown.size(), stderr);
+    Details.remove_prefix(std::min(End + 1, Details.size()));
+  }
 }
 
 void FinishStandardOutput()

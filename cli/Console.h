@@ -15,6 +15,9 @@ void TellProgress(std::string_view Line);
 // Message, as the window's error display shows it, on a line of standard error, its control
 // characters shown as ShownText shows them.
 void Tell(const std::string& Message);
+// Lines someone else wrote (a core's log), each on a line of standard error, indented, its
+// control characters shown as ShownText shows them.
+void TellDetails(std::string_view Details);
 
 // Text with its control characters (a file name may hold any) written out, so that none
 // can move the terminal's cursor or start a new line: "\n", "\t", "\r", or "\x" and two

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "Errors.h"
 #include "StopSignals.h"
 #include "UsageError.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
   AddCorruptCommand(Tool);
   AddApplyCommand(Tool);
   AddInfoCommand(Tool);
+  AddShotCommand(Tool);
+  AddSceneCommand(Tool);
+  AddTriageCommand(Tool);
+  AddBisectCommand(Tool);
   DeferStopSignals();
   try {
     Tool.parse(argc, argv);
@@ -42,6 +47,10 @@ int main(int argc, char** argv)
   } catch (const CLI::ParseError& Error) {
     // --help and --version end here too, with CLI11's exit code 0.
     return Tool.exit(Error) == Done ? Done : UsageFault;
+  } catch (const TErrorWithDetails& Error) {
+    Failed(Error, FileOrDataFault);
+    TellDetails(Error.Details());
+    return FileOrDataFault;
   } catch (const TUsageError& Error) {
     return Failed(Error, UsageFault);
   } catch (const std::exception& Error) {

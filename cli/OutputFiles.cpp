@@ -6,6 +6,8 @@
 #include "journal/SessionJournal.h"
 #include "safety/SessionLock.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -118,6 +120,23 @@ TProtectedFiles ProtectedFilesOf(const std::string& ROMPath)
     // no lock folder: no lock file to protect
   }
   return Protected;
+}
+
+void CheckOutput(const TNamedFile& Output, const std::string& ROM, const std::vector<TNamedFile>& Inputs,
+                 TOutputRules Rules, const std::string& Advice)
+{
+  TProtectedFiles Protected = ProtectedFilesOf(ROM);
+  for (const TNamedFile& Input : Inputs)
+    Protected.Add(Input.Path, Input.Role);
+  TOutputCheck Outputs(std::move(Protected), Rules);
+  Outputs.Check(Output, Advice);
+  Outputs.MakeFolders();
+}
+
+void AddOutputRuleFlags(CLI::App& Command, TOutputRules& Rules, const std::string& What)
+{
+  Command.add_flag("--force", Rules.Replace, "Replace " + What + " if it exists.");
+  Command.add_flag("--mkdir", Rules.MakeFolders, "Make the folder of " + What + " when it is missing.");
 }
 
 void RequireOneDestination(const std::string& Command, bool NewFile, bool InPlace)

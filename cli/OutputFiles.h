@@ -3,6 +3,10 @@
 #include "safety/FileIdentity.h"
 #include "safety/ProtectedFiles.h"
 
+namespace CLI {
+class App;
+}
+
 #include <map>
 #include <optional>
 #include <string>
@@ -65,6 +69,15 @@ private:
 // The files no output may be written over, beside those of live sessions: the ROM at ROMPath
 // and what the window keeps for it (its backup, crash journal and lock file).
 TProtectedFiles ProtectedFilesOf(const std::string& ROMPath);
+
+// Checks the one file a command writes (see TOutputCheck) against the files of ROM's sessions
+// and every live one, and against the command's other Inputs, then makes its folder when the
+// rules allow it.
+void CheckOutput(const TNamedFile& Output, const std::string& ROM, const std::vector<TNamedFile>& Inputs,
+                 TOutputRules Rules, const std::string& Advice);
+
+// Adds --force and --mkdir to Command, for the file named What ("the picture file").
+void AddOutputRuleFlags(CLI::App& Command, TOutputRules& Rules, const std::string& What);
 
 // Raises TUsageError unless the changed ROM has one place to go: a new file (-o) or the ROM
 // itself (--in-place). Command names the command in the message.

@@ -34,11 +34,8 @@ std::string FullPath(const std::string& Path)
 
 void CheckReportPath(const TReportOptions& Options, const TNamedFile& Report)
 {
-  TProtectedFiles Protected = ProtectedFilesOf(Options.ROM);
-  Protected.Add(Options.Log, "the log itself");
-  TOutputCheck Outputs(std::move(Protected), {Options.Force, Options.MakeFolders});
-  Outputs.Check(Report, "choose another file with -o");
-  Outputs.MakeFolders();
+  CheckOutput(Report, Options.ROM, {{Options.Log, "the log itself"}}, {Options.Force, Options.MakeFolders},
+              "choose another file with -o");
 }
 
 void WriteReport(const TReportOptions& Options)

@@ -11,6 +11,17 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// An error with lines told by someone else (an emulator core's log), shown below the message
+// as they were given.
+class TErrorWithDetails : public TError {
+public:
+  TErrorWithDetails(const std::string& Message, std::string Details) : TError(Message), DetailText(std::move(Details)) {}
+  const std::string& Details() const { return DetailText; }
+
+private:
+  std::string DetailText;
+};
+
 // A file operation that failed for a reason the operating system gave.
 class TFileError : public TError {
 public:

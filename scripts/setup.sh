@@ -9,6 +9,8 @@ TAVROX_PACKAGES=(
   g++ cmake ninja-build dpkg-dev
   qt6-base-dev
   zlib1g-dev
+  pkg-config libcairo2-dev
+  retroarch-dev libretro-nestopia
   libgtest-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream

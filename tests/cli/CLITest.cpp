@@ -7,6 +7,7 @@
 #include "CorruptionHistory.h"
 #include "CorruptionStep.h"
 #include "HexOffsetText.h"
+#include "ProgramRun.h"
 #include "ROMFacts.h"
 #include "RangeReport.h"
 #include "Recipe.h"
@@ -40,90 +41,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-  int Status = -1; // the exit status, or -1 when a signal ended the tool
-  int Signal = 0;  // the signal that ended it
-  std::string Out;
-  std::string Err;
-};
-
-// A full disk for the tool: its files may grow only to Bytes. When it Ends the tool, a write
-// past it kills the tool there, as kill -9 would at that moment; else the write fails.
-struct TDiskRoom {
-  rlim_t Bytes;
-  bool Ends = false;
-};
-
-// Reads both pipes to their ends together, so that neither can fill up and stall the tool.
-void ReadToEnd(int OutFile, int ErrFile, TRun& Run)
-{
-  std::array<pollfd, 2> Pipes = {pollfd{OutFile, POLLIN, 0}, pollfd{ErrFile, POLLIN, 0}};
-  std::array<std::string*, 2> Texts = {&Run.Out, &Run.Err};
-  int Open = 2;
-  char Buffer[65536];
-  while (Open > 0 && ::poll(Pipes.data(), Pipes.size(), -1) > 0)
-    for (std::size_t Index = 0; Index < Pipes.size(); ++Index) {
-      if (Pipes[Index].fd < 0 || Pipes[Index].revents == 0)
-        continue;
-      const ssize_t Read = ::read(Pipes[Index].fd, Buffer, sizeof Buffer);
-      if (Read > 0) {
-        Texts[Index]->append(Buffer, static_cast<std::size_t>(Read));
-      } else {
-        ::close(Pipes[Index].fd);
-        Pipes[Index].fd = -1;
-        --Open;
-      }
-    }
-}
-
-// Runs tavrox-cli with Arguments in Folder. StandardOutput, when given, is the file the tool
-// writes its standard output to instead of a pipe.
+// Runs tavrox-cli with Arguments in Folder (see RunProgram).
 TRun RunCLI(const std::vector<std::string>& Arguments, const fs::path& Folder,
             const char* StandardOutput = nullptr, std::optional<TDiskRoom> Room = std::nullopt)
 {
-  // The limit is inherited, and so is SIGXFSZ ignored, unless the tool is to end by it.
-  std::optional<TFileSizeLimit> Limit;
-  if (Room)
-    Limit.emplace(Room->Bytes);
-  posix_spawnattr_t Attributes;
-  posix_spawnattr_init(&Attributes);
-  sigset_t SizeSignal;
-  sigemptyset(&SizeSignal);
-  if (Room && Room->Ends) {
-    sigaddset(&SizeSignal, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&Attributes, &SizeSignal);
-    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF);
-  }
-  int Out[2], Err[2];
-  if (::pipe2(Out, O_CLOEXEC) != 0 || ::pipe2(Err, O_CLOEXEC) != 0)
-    throw std::runtime_error("cannot make pipes");
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  if (StandardOutput)
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, StandardOutput, O_WRONLY, 0);
-  else
-    posix_spawn_file_actions_adddup2(&Actions, Out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&Actions, Err[1], STDERR_FILENO);
-  posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
-  std::vector<char*> Argv = {const_cast<char*>(TAVROX_CLI)};
-  for (const std::string& Argument : Arguments)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
-  pid_t Tool = 0;
-  const int SpawnError = posix_spawn(&Tool, TAVROX_CLI, &Actions, &Attributes, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  posix_spawnattr_destroy(&Attributes);
-  ::close(Out[1]);
-  ::close(Err[1]);
-  TRun Run;
-  ReadToEnd(Out[0], Err[0], Run);
-  if (SpawnError != 0)
-    throw std::runtime_error("cannot start " TAVROX_CLI);
-  int Status = 0;
-  ::waitpid(Tool, &Status, 0);
-  Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  Run.Signal = WIFSIGNALED(Status) ? WTERMSIG(Status) : 0;
-  return Run;
+  return RunProgram(TAVROX_CLI, Arguments, Folder, StandardOutput, Room);
 }
 
 std::vector<std::string> Lines(const std::string& Text)

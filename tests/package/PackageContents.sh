@@ -64,6 +64,8 @@ expected=(
   ./usr/share/applications/tavrox.desktop
   ./usr/share/metainfo/org.tavrox.tavrox.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/tavrox.svg
+  ./usr/share/doc/tavrox/copyright
+  ./usr/bin/tavrox-runner
 )
 for size in 16 32 48 128; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tavrox.png")

@@ -1,0 +1,104 @@
+#include "PlaySession.h"
+
+#include "Errors.h"
+
+#include <cstring>
+
+TPlaySession::TPlaySession(TRunnerSettings SessionSettings) : Settings(std::move(SessionSettings)) {}
+
+TPlaySession::~TPlaySession() = default;
+
+bool TPlaySession::Ask(std::span<const std::uint8_t> Request, TMessageKind Expected, TMessage& Answer)
+{
+  if (!Worker->Send(Request)) {
+    Worker.reset();
+    LastStatus = TRunStatus::Crashed;
+    return false;
+  }
+  switch (Worker->Receive(Answer, Settings.HangTime)) {
+  case TWorkerProcess::TWait::Received:
+    break;
+  case TWorkerProcess::TWait::TimedOut:
+    Worker.reset();
+    LastStatus = TRunStatus::Hung;
+    return false;
+  default:
+    Worker.reset();
+    LastStatus = TRunStatus::Crashed;
+    return false;
+  }
+  if (Answer.Kind == TMessageKind::Failure)
+    throw TError(TMessageReader(Answer).Text());
+  if (Answer.Kind != Expected)
+    RefuseMalformedMessage();
+  LastStatus = TRunStatus::Completed;
+  return true;
+}
+
+TRunStatus TPlaySession::Loaded(const TMessage& Answer)
+{
+  TMessageReader Reader(Answer);
+  const bool Accepted = Reader.U8() != 0;
+  CoreLog = Reader.Text();
+  Rate.Frames = Reader.F64();
+  Rate.Samples = Reader.F64();
+  LastStatus = Accepted ? TRunStatus::Completed : TRunStatus::Refused;
+  return LastStatus;
+}
+
+TRunStatus TPlaySession::Load(std::vector<std::uint8_t> ROM)
+{
+  Game = std::move(ROM);
+  if (!Worker) {
+    Worker = std::make_unique<TWorkerProcess>(Settings.RunnerPath);
+    TMessage Opened;
+    if (!Ask(TMessageWriter(TMessageKind::OpenCore).Text(Settings.CorePath).Framed(), TMessageKind::CoreOpened, Opened))
+      return LastStatus;
+  }
+  TMessage Answer;
+  if (!Ask(TMessageWriter(TMessageKind::PlayLoad).Bytes(Game).Framed(), TMessageKind::PlayLoaded, Answer))
+    return LastStatus;
+  return Loaded(Answer);
+}
+
+TRunStatus TPlaySession::PowerOn()
+{
+  return Load(std::move(Game));
+}
+
+TPlayFrame TPlaySession::Frame(TButtons Buttons)
+{
+  if (Game.empty())
+    throw TError("No game is loaded to play");
+  TPlayFrame Result;
+  TMessage Answer;
+  if (!Worker || LastStatus == TRunStatus::Refused ||
+      !Ask(TMessageWriter(TMessageKind::PlayFrame).U16(Buttons).Framed(), TMessageKind::PlayFramed, Answer)) {
+    Result.Status = LastStatus;
+    return Result;
+  }
+  TMessageReader Reader(Answer);
+  Result.Picture = Reader.Picture();
+  const std::vector<std::uint8_t> Bytes = Reader.Bytes();
+  Result.Samples.resize(Bytes.size() / sizeof(std::int16_t));
+  if (!Result.Samples.empty())
+    std::memcpy(Result.Samples.data(), Bytes.data(), Result.Samples.size() * sizeof(std::int16_t));
+  return Result;
+}
+
+std::vector<std::uint8_t> TPlaySession::SaveState()
+{
+  TMessage Answer;
+  if (!Worker || !Ask(TMessageWriter(TMessageKind::PlaySave).Framed(), TMessageKind::PlayState, Answer))
+    return {};
+  return TMessageReader(Answer).Bytes();
+}
+
+TRunStatus TPlaySession::RestoreState(std::span<const std::uint8_t> State)
+{
+  TMessage Answer;
+  const std::vector<std::uint8_t> Request = TMessageWriter(TMessageKind::PlayRestore).Bytes(State).Framed();
+  if (!Worker || !Ask(Request, TMessageKind::PlayRestored, Answer))
+    return LastStatus;
+  return TMessageReader(Answer).U8() ? TRunStatus::Completed : TRunStatus::Refused;
+}
