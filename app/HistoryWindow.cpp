@@ -5,6 +5,7 @@
 #include "AccessibleCheckTable.h"
 #include "HistoryModel.h"
 #include "ROMSession.h"
+#include "SessionSignals.h"
 #include "ToolWindow.h"
 
 #include <QHeaderView>
@@ -19,7 +20,7 @@ constexpr int GapToMainWindow = 8;
 
 } // namespace
 
-TfrmHistory::TfrmHistory(const TROMSession& ROMSession, QWidget* MainWindow)
+TfrmHistory::TfrmHistory(const TROMSession& ROMSession, const TSessionSignals& Signals, QWidget* MainWindow)
     : QWidget(MainWindow, Qt::Tool), ui(std::make_unique<Ui::TfrmHistory>()), Session(ROMSession),
       Model(new THistoryModel(ROMSession, this))
 {
@@ -32,6 +33,7 @@ TfrmHistory::TfrmHistory(const TROMSession& ROMSession, QWidget* MainWindow)
   ui->lvwHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(Model, &THistoryModel::StepSwitchRequested, this, &TfrmHistory::StepSwitchRequested);
   connect(ui->lvwHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& Row) { emit RangeChosen(Row.row()); });
+  connect(&Signals, &TSessionSignals::Changed, this, &TfrmHistory::Follow);
   Follow();
 }
 

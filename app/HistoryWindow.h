@@ -9,17 +9,18 @@ class TfrmHistory;
 }
 class THistoryModel;
 class TROMSession;
+class TSessionSignals;
 
 // The history of the open ROM's corruptions, in a tool window of its own beside the main
-// window, which keeps its fixed size. It follows the session whenever the main window tells
-// it to; a double click on a row asks for that step's range in the range fields, and a
+// window, which keeps its fixed size. It follows every change of the session by itself; a
+// double click on a row asks for that step's range in the range fields, and a
 // check box (clicked, Space anywhere in its row, or a screen reader's Toggle) asks for that
 // step to be switched off or on.
 class TfrmHistory : public QWidget {
   Q_OBJECT
 
 public:
-  TfrmHistory(const TROMSession& Session, QWidget* MainWindow);
+  TfrmHistory(const TROMSession& Session, const TSessionSignals& Signals, QWidget* MainWindow);
   ~TfrmHistory() override;
 
   Ui::TfrmHistory& Controls() const { return *ui; }

@@ -12,6 +12,8 @@
 #include "FileNames.h"
 #include "HexOffsetText.h"
 #include "HistoryWindow.h"
+#include "SessionActions.h"
+#include "SessionSignals.h"
 #include "LayoutFont.h"
 #include "QtDialogs.h"
 #include "QtText.h"
@@ -120,7 +122,12 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   RangeModel = new TCDLRangeModel(this);
   ui->lvwCDLOffsets->setModel(RangeModel);
   new TSelectionOnFocus(ui->lvwCDLOffsets);
-  History = new TfrmHistory(Session, this);
+  SessionEvents = std::make_unique<TSessionSignals>(Session);
+  SessionCommands = new TSessionActions(
+      Session, *SessionEvents, {ui->actUndo, ui->actRedo, ui->actSaveRecipe, ui->actApplyRecipe, ui->actSaveCorruptedCopy},
+      this);
+  connect(SessionEvents.get(), &TSessionSignals::Changed, this, [this] { RunGuarded(*Dialogs, [this] { ShowJournalState(); }); });
+  History = new TfrmHistory(Session, *SessionEvents, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -207,38 +214,9 @@ void TfrmTavroxMain::FormShow()
   ui->actOpenCDL->setEnabled(false);
   ui->actExportCDLDataToFile->setEnabled(false);
   ui->mnuROMInformation->setEnabled(false);
-  SessionChanged();
   ui->pgcOptions->tabBar()->hide();
   ui->pgcOptions->setCurrentIndex(NothingPage);
   SetClientHeight(StartedClientHeight);
-}
-
-void TfrmTavroxMain::ChangeSession(const std::function<void()>& Change)
-{
-  try {
-    Change();
-  } catch (...) {
-    SessionChanged();
-    throw;
-  }
-  SessionChanged();
-}
-
-void TfrmTavroxMain::SessionChanged()
-{
-  const bool Open = Session.IsOpen();
-  const auto Name = [this](std::size_t Step) { return FromCore(DescribeStep(Session.History().Step(Step))); };
-  ui->actUndo->setEnabled(Open && Session.History().CanUndo());
-  ui->actUndo->setText(ui->actUndo->isEnabled() ? QStringLiteral("&Undo ") + Name(Session.History().Position() - 1)
-                                                : QStringLiteral("&Undo"));
-  ui->actRedo->setEnabled(Open && Session.History().CanRedo());
-  ui->actRedo->setText(ui->actRedo->isEnabled() ? QStringLiteral("&Redo ") + Name(Session.History().Position())
-                                                : QStringLiteral("&Redo"));
-  ui->actSaveRecipe->setEnabled(Open && Session.History().AnyStepInEffect());
-  ui->actApplyRecipe->setEnabled(Open);
-  ui->actSaveCorruptedCopy->setEnabled(Open);
-  History->Follow();
-  ShowJournalState();
 }
 
 void TfrmTavroxMain::ShowJournalState()
@@ -323,7 +301,7 @@ void TfrmTavroxMain::cmdCorruptClick()
     return;
   const TCorruptionRequest Request = ReadCorruptionFields(FieldTexts(), SelectedMode(), Session.Image().size(), ClockSeed());
   if (Request.Step)
-    ChangeSession([&] { Session.Apply(*Request.Step); });
+    Session.Apply(*Request.Step);
   Dialogs->ShowMessage(FromCore(Request.Message));
   if (Request.Step)
     AutoSave();
@@ -331,19 +309,19 @@ void TfrmTavroxMain::cmdCorruptClick()
 
 void TfrmTavroxMain::actUndoExecute()
 {
-  ChangeSession([this] { Session.Undo(); });
+  Session.Undo();
   AutoSave();
 }
 
 void TfrmTavroxMain::actRedoExecute()
 {
-  ChangeSession([this] { Session.Redo(); });
+  Session.Redo();
   AutoSave();
 }
 
 void TfrmTavroxMain::lvwHistoryStepSwitch(int Step, bool On)
 {
-  ChangeSession([&] { Session.SetStepOn(static_cast<std::size_t>(Step), On); });
+  Session.SetStepOn(static_cast<std::size_t>(Step), On);
   AutoSave();
 }
 

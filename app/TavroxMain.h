@@ -21,6 +21,8 @@ class QLabel;
 class TElidedLabel;
 class TCDLRangeModel;
 class TfrmHistory;
+class TSessionActions;
+class TSessionSignals;
 class TROMOpening;
 struct TCorruptionFields;
 
@@ -120,10 +122,6 @@ private:
   TCorruptionFields FieldTexts() const;
   TCorruptionMode SelectedMode() const;
   void ShowRange(std::int32_t Start, std::int32_t End);
-  // Runs a change to the session; the Edit menu and the history follow it, also when the
-  // change fails part-way.
-  void ChangeSession(const std::function<void()>& Change);
-  void SessionChanged();
   // Tells a crash journal write that failed, once, and shows in the status bar while the
   // journal lacks changes.
   void ShowJournalState();
@@ -140,6 +138,9 @@ private:
   TfrmHistory* History;
 
   TROMSession Session;
+  // Declared after the session, so that it stops listening before the session goes.
+  std::unique_ptr<TSessionSignals> SessionEvents;
+  TSessionActions* SessionCommands;
   // The ROM chosen last, even when it could not be read: the report names it.
   std::string ROMFileName;
   std::string CDLFileName;

@@ -87,8 +87,7 @@ void TfrmTavroxMain::OpenROM(const std::string& Path)
   if (!SettleFoundBackup(*Opening))
     return;
   ShowROMChosen(Path);
-  TCopyResult Backup;
-  ChangeSession([&] { Backup = Session.Open(std::move(*Opening)); });
+  const TCopyResult Backup = Session.Open(std::move(*Opening));
   if (!Backup)
     Dialogs->ShowMessage(FromCore(BackupNotMadeMessage(Session.BackupPath(), Backup.Reason)) +
                          QStringLiteral(" Changes saved to the ROM cannot be undone."));
@@ -208,7 +207,7 @@ bool TfrmTavroxMain::MayWriteOverROM()
 
 void TfrmTavroxMain::CloseROM()
 {
-  ChangeSession([this] { Session.Close(KeepBackupAtClose); });
+  Session.Close(KeepBackupAtClose);
   KeepBackupAtClose = false;
   setWindowTitle(StoredCaption);
 }
@@ -230,8 +229,7 @@ void TfrmTavroxMain::actRestoreROMExecute()
 {
   if (!RequireROMImage() || !MayWriteOverROM())
     return;
-  TCopyResult Copy;
-  ChangeSession([&] { Copy = Session.Restore(); });
+  const TCopyResult Copy = Session.Restore();
   if (!Copy)
     Dialogs->ShowMessage(RestoreFailure(Copy));
 }

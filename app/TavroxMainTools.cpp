@@ -62,7 +62,7 @@ void TfrmTavroxMain::actApplyRecipeExecute()
     return;
   CheckRecipeFits(Recipe, static_cast<std::int64_t>(Session.Image().size()));
   const std::vector<TCorruptionStep> Steps = StepsOf(Recipe);
-  ChangeSession([&] { Session.ApplyAll(Steps); });
+  Session.ApplyAll(Steps);
   Dialogs->ShowMessage(Steps.size() == 1 ? QStringLiteral("The recipe's corruption has been applied.")
                                          : QStringLiteral("The recipe's %1 corruptions have been applied.").arg(Steps.size()));
   AutoSave();

@@ -28,6 +28,34 @@ void RemoveOwnFile(const std::string& Path)
 
 TROMSession::~TROMSession() = default;
 
+void TROMSession::Listen(TSessionListener& Listener)
+{
+  Listeners.push_back(&Listener);
+}
+
+void TROMSession::StopListening(TSessionListener& Listener)
+{
+  std::erase(Listeners, &Listener);
+}
+
+template <typename TChange>
+void TROMSession::Changing(TSessionChange Kind, TChange&& Change)
+{
+  try {
+    Change();
+  } catch (...) {
+    Tell(Kind);
+    throw;
+  }
+  Tell(Kind);
+}
+
+void TROMSession::Tell(TSessionChange Kind)
+{
+  for (TSessionListener* Listener : Listeners)
+    Listener->SessionChanged(Kind);
+}
+
 bool TROMSession::HasBackup() const
 {
   return OwnsBackup && IsOwnFileThere(BackupFileName);
@@ -36,6 +64,13 @@ bool TROMSession::HasBackup() const
 TCopyResult TROMSession::Open(TROMOpening&& Opening)
 {
   Close();
+  TCopyResult Backup{true, {}};
+  Changing(TSessionChange::Opened, [&] { Backup = TakeOver(std::move(Opening)); });
+  return Backup;
+}
+
+TCopyResult TROMSession::TakeOver(TROMOpening&& Opening)
+{
   if (Opening.Found)
     Opening.KeepFoundBackupAside();
   TCopyResult Backup{true, {}};
@@ -60,23 +95,27 @@ TCopyResult TROMSession::Open(TROMOpening&& Opening)
   StartJournal();
   Unsaved = Resumed;
   if (Resumed && DiffersFromFile())
-    Save();
+    WriteImage();
   Unsaved = false;
   return Backup;
 }
 
 void TROMSession::Close(bool KeepBackup)
 {
-  if (OwnsBackup && !KeepBackup && IsOwnFileThere(BackupFileName)) {
-    Journal.Remove();
-    RemoveOwnFile(BackupFileName);
-  }
-  Journal.Stop();
-  Lock.Release();
-  Edits.reset();
-  OwnsBackup = false;
-  ROMFileName.clear();
-  BackupFileName.clear();
+  if (ROMFileName.empty())
+    return;
+  Changing(TSessionChange::Closed, [&] {
+    if (OwnsBackup && !KeepBackup && IsOwnFileThere(BackupFileName)) {
+      Journal.Remove();
+      RemoveOwnFile(BackupFileName);
+    }
+    Journal.Stop();
+    Lock.Release();
+    Edits.reset();
+    OwnsBackup = false;
+    ROMFileName.clear();
+    BackupFileName.clear();
+  });
 }
 
 void TROMSession::Load()
@@ -112,39 +151,52 @@ void TROMSession::Apply(const TCorruptionStep& Step)
 
 void TROMSession::ApplyAll(std::span<const TCorruptionStep> Steps)
 {
-  std::vector<TJournalOperation> Operations;
-  for (const TCorruptionStep& Step : Steps) {
-    Edits->Apply(Step);
-    Operations.push_back({TJournalOperation::Apply, Step, 0});
-  }
-  Changed(Operations);
+  Changing(TSessionChange::Applied, [&] {
+    std::vector<TJournalOperation> Operations;
+    try {
+      for (const TCorruptionStep& Step : Steps) {
+        Edits->Apply(Step);
+        Operations.push_back({TJournalOperation::Apply, Step, 0});
+      }
+    } catch (...) {
+      Changed(Operations); // the steps applied before the failure stay, and are recorded
+      throw;
+    }
+    Changed(Operations);
+  });
 }
 
 void TROMSession::Undo()
 {
   if (!Edits->CanUndo())
     return;
-  Edits->Undo();
-  const TJournalOperation Operation{TJournalOperation::Undo, {}, 0};
-  Changed({&Operation, 1});
+  Changing(TSessionChange::Undone, [&] {
+    Edits->Undo();
+    const TJournalOperation Operation{TJournalOperation::Undo, {}, 0};
+    Changed({&Operation, 1});
+  });
 }
 
 void TROMSession::Redo()
 {
   if (!Edits->CanRedo())
     return;
-  Edits->Redo();
-  const TJournalOperation Operation{TJournalOperation::Redo, {}, 0};
-  Changed({&Operation, 1});
+  Changing(TSessionChange::Redone, [&] {
+    Edits->Redo();
+    const TJournalOperation Operation{TJournalOperation::Redo, {}, 0};
+    Changed({&Operation, 1});
+  });
 }
 
 void TROMSession::SetStepOn(std::size_t Index, bool On)
 {
   if (Edits->IsOn(Index) == On)
     return;
-  Edits->SetOn(Index, On);
-  const TJournalOperation Operation{On ? TJournalOperation::SwitchOn : TJournalOperation::SwitchOff, {}, Index};
-  Changed({&Operation, 1});
+  Changing(TSessionChange::Switched, [&] {
+    Edits->SetOn(Index, On);
+    const TJournalOperation Operation{On ? TJournalOperation::SwitchOn : TJournalOperation::SwitchOff, {}, Index};
+    Changed({&Operation, 1});
+  });
 }
 
 bool TROMSession::ChangedOnDisk() const
@@ -184,6 +236,12 @@ std::vector<TClosingQuestion> TROMSession::ClosingQuestions() const
 
 void TROMSession::Save()
 {
+  WriteImage();
+  Tell(TSessionChange::Saved);
+}
+
+void TROMSession::WriteImage()
+{
   SaveROMImage(ROMFileName, Edits->Image());
   Stamp = StampOf(ROMFileName);
   Lock.FollowROMFile();
@@ -192,10 +250,13 @@ void TROMSession::Save()
 
 TCopyResult TROMSession::Restore()
 {
-  const TCopyResult Copy = RestoreFile();
-  BaseIsBackup = Copy.Succeeded;
-  Load();
-  Lock.FollowROMFile();
+  TCopyResult Copy;
+  Changing(TSessionChange::Restored, [&] {
+    Copy = RestoreFile();
+    BaseIsBackup = Copy.Succeeded;
+    Load();
+    Lock.FollowROMFile();
+  });
   return Copy;
 }
 

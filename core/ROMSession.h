@@ -3,6 +3,7 @@
 #include "CorruptionHistory.h"
 #include "FileStamp.h"
 #include "ROMFile.h"
+#include "SessionEvents.h"
 #include "journal/SessionJournal.h"
 #include "safety/SessionLock.h"
 
@@ -34,6 +35,11 @@ public:
   TROMSession(const TROMSession&) = delete;
   TROMSession& operator=(const TROMSession&) = delete;
   ~TROMSession();
+
+  // Listener is told of every change from now on, until it stops listening; it must outlive
+  // that.
+  void Listen(TSessionListener& Listener);
+  void StopListening(TSessionListener& Listener);
 
   bool IsOpen() const { return Edits.has_value(); }
   // Only while open.
@@ -83,6 +89,12 @@ public:
   bool JournalIsBehind() const { return Journal.IsBehind(); }
 
 private:
+  // Runs Change, then tells the listeners, also when it failed part-way.
+  template <typename TChange>
+  void Changing(TSessionChange Kind, TChange&& Change);
+  void Tell(TSessionChange Kind);
+  TCopyResult TakeOver(TROMOpening&& Opening);
+  void WriteImage();
   void Load();
   void StartJournal();
   // After every change to the history: the image is no longer the file's, and the journal
@@ -98,4 +110,5 @@ private:
   bool Unsaved = false;
   std::optional<TCorruptionHistory> Edits;
   TSessionJournal Journal;
+  std::vector<TSessionListener*> Listeners;
 };

@@ -433,3 +433,51 @@ TEST_F(ROMSession, TemporaryFilesOfASaveKilledPartWayGoTheNextTimeTheFolderIsWri
   EXPECT_EQ(ReadBytes(ROM), Large);
   EXPECT_EQ(FileNamesIn(Folder.Path()), std::vector<std::string>({Live.Path.filename().string(), "game.nes"}));
 }
+
+// Records what a session tells, and what its image was each time.
+struct TRecordedChanges : TSessionListener {
+  explicit TRecordedChanges(const TROMSession& Watched) : Session(Watched) {}
+  void SessionChanged(TSessionChange Change) override
+  {
+    Changes.push_back(Change);
+    Images.push_back(Session.IsOpen() ? Session.Image() : TBytes{});
+  }
+  const TROMSession& Session;
+  std::vector<TSessionChange> Changes;
+  std::vector<TBytes> Images;
+};
+
+TEST_F(ROMSession, TellsItsListenersOfEveryChangeOnceItIsOver)
+{
+  TROMSession Session;
+  TRecordedChanges Recorded(Session);
+  Session.Listen(Recorded);
+  const TCorruptionStep Step{.First = 0x10, .Last = 0x20, .Mode = TCorruptionMode::Replace, .Value = 7};
+  Session.Open(TROMOpening(ROM, Backup));
+  Session.Apply(Step);
+  Session.Undo();
+  Session.Redo();
+  Session.SetStepOn(0, false);
+  Session.SetStepOn(0, false); // no change: nothing told
+  Session.Save();
+  Session.Restore();
+  Session.Undo(); // nothing to undo: nothing told
+  Session.Close();
+  using enum TSessionChange;
+  EXPECT_EQ(Recorded.Changes, (std::vector{Opened, Applied, Undone, Redone, Switched, Saved, Restored, Closed}));
+  ASSERT_EQ(Recorded.Images.size(), 8u);
+  EXPECT_EQ(Recorded.Images[1][0x10], 7) << "told after the change";
+  EXPECT_EQ(Recorded.Images[2], Clean);
+
+  // A change that fails part-way is told too: with the ROM and its backup gone, Restore copies
+  // nothing and cannot read the ROM again, and the listeners see the session as that left it.
+  Session.Open(TROMOpening(ROM, Backup));
+  Recorded.Changes.clear();
+  fs::remove(ROM);
+  fs::remove(Backup);
+  EXPECT_THROW(Session.Restore(), TError);
+  EXPECT_EQ(Recorded.Changes, std::vector{Restored});
+  Session.StopListening(Recorded);
+  Session.Close();
+  EXPECT_EQ(Recorded.Changes, std::vector{Restored});
+}
