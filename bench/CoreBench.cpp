@@ -214,7 +214,7 @@ int main(int argc, char** argv)
           {TRatioKind::Throughput, "Mode1_IncreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode2_DecreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode3_RandomBytes", "Memset", 0.2, true},
-          {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.5, true},
+          {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.8, true},
           {TRatioKind::Throughput, "ScanWorstCaseLog", "Memchr", std::nullopt},
           {TRatioKind::Counter, "ScanWorstCaseLog", "memory_vs_8_bytes_a_range", 1.25, false},
           {TRatioKind::TimeTaken, "RangeListOfAMillionRanges", "VectorOfAMillionRanges", std::nullopt},

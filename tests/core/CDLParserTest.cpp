@@ -4,8 +4,11 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <climits>
+#include <functional>
+#include <random>
 #include <filesystem>
 #include <sys/mman.h>
 
@@ -19,7 +22,7 @@ std::vector<TCDLRange> Parsed(const TBytes& Log)
 }
 
 // The scan told byte by byte, to check the fast one against.
-std::vector<TCDLRange> ReferenceScan(const TBytes& Log)
+std::vector<TCDLRange> ReferenceScan(std::span<const std::uint8_t> Log)
 {
   std::vector<TCDLRange> Ranges;
   bool InRun = false;
@@ -57,6 +60,18 @@ public:
   std::uint8_t* const Bytes;
   const std::size_t Size;
 };
+
+// Runs Check once with the scan on each instruction set this processor has, naming the set
+// in any failure: the scan picks only the widest one by itself.
+void ForEveryInstructionSet(const std::function<void()>& Check)
+{
+  for (const std::int64_t Target : hwy::SupportedAndGeneratedTargets()) {
+    SCOPED_TRACE(hwy::TargetName(Target));
+    hwy::SetSupportedTargetsForTest(Target);
+    Check();
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
 
 } // namespace
 
@@ -104,16 +119,22 @@ TEST(CDLParser, CountsFromTheFirstOffsetUpToTheLargest32BitOffset)
 
 TEST(CDLParser, AgreesWithTheByteByByteScanAtEveryAlignment)
 {
-  // Runs and gaps of every length from 1 to 70 cross the eight- and 32-byte steps of the
-  // fast scan at every position.
+  // Runs and gaps of 1 to 70 bytes, and now and then of up to 700, start and end at every
+  // place of the scan's 64-byte words and 256-byte blocks, and span whole blocks; the log
+  // starts at every place of a word in memory too.
   TBytes Log;
-  std::uint8_t Flags[] = {0x02, 0x00, 0x0E, 0x01, 0xFF, 0xFD};
-  for (std::size_t Length = 1, Kind = 0; Log.size() < 20000; Length = Length % 70 + 1, ++Kind)
+  const std::uint8_t Flags[] = {0x02, 0x00, 0x0E, 0x01, 0xFF, 0xFD};
+  std::mt19937 Random(22);
+  for (std::size_t Kind = 0; Log.size() < 40000; ++Kind) {
+    const std::size_t Length = 1 + Random() % (Kind % 7 == 0 ? 700 : 70);
     Log.insert(Log.end(), Length, Flags[Kind % std::size(Flags)]);
-  for (std::size_t Start = 0; Start < 40; ++Start) {
-    const TBytes Shifted(Log.begin() + static_cast<std::ptrdiff_t>(Start), Log.end());
-    ASSERT_EQ(Parsed(Shifted), ReferenceScan(Shifted)) << Start;
   }
+  ForEveryInstructionSet([&] {
+    for (std::size_t Start = 0; Start < 64; ++Start) {
+      const std::span<const std::uint8_t> Shifted = std::span(Log).subspan(Start);
+      ASSERT_EQ(RangesOf(ParseCDLRanges(Shifted)), ReferenceScan(Shifted)) << Start;
+    }
+  });
 }
 
 TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
@@ -126,7 +147,8 @@ TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
     if (Entry.path().extension() != ".cdl")
       continue;
     const TBytes Log = ReadBytes(Entry.path().string());
-    EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path();
+    ForEveryInstructionSet(
+        [&] { EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path(); });
     ++Logs;
   }
   EXPECT_GT(Logs, 0);
