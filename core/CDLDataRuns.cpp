@@ -93,11 +93,11 @@ std::uint64_t FlagBits(TBytesTag Tag, const std::uint8_t* Chunk)
 {
   std::uint64_t Flags = 0;
   for (std::size_t Offset = 0; Offset < ChunkSize; Offset += hn::Lanes(Tag)) {
-    std::uint8_t Packed[sizeof Flags] = {}; // little-endian, lane i in bit i
-    hn::StoreMaskBits(Tag, hn::TestBit(hn::Load(Tag, Chunk + Offset), hn::Set(Tag, DataFlag)), Packed);
-    std::uint64_t VectorFlags = 0;
-    for (std::size_t Byte = 0; Byte < sizeof Packed; ++Byte)
-      VectorFlags |= std::uint64_t{Packed[Byte]} << (8 * Byte);
+    std::uint64_t VectorFlags = 0; // lane i in bit i of a little-endian number
+    hn::StoreMaskBits(Tag, hn::TestBit(hn::Load(Tag, Chunk + Offset), hn::Set(Tag, DataFlag)),
+                      reinterpret_cast<std::uint8_t*>(&VectorFlags));
+    if constexpr (std::endian::native == std::endian::big)
+      VectorFlags = __builtin_bswap64(VectorFlags);
     Flags |= VectorFlags << Offset;
   }
   return Flags;
