@@ -199,11 +199,11 @@ BENCHMARK(Mode2_DecreaseBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mode3_RandomBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanSparseLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VectorOfAMillionRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeListOfAMillionRanges)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
