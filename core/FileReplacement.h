@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+class TFolderSyncs;
+
 // Replaces the content of the file at Path with Bytes, keeping the file what it is: its
 // owner and group, permission bits, extended attributes (ACLs among them) and hard links.
 // A path that is a symbolic link is written through to the file it points at.
@@ -16,7 +18,10 @@
 // bytes are written into the target itself, after making sure the disk has room for them;
 // a failure part-way then leaves the file partly written.
 //
+// The rename is made durable by syncing the folder at once, or, given Later, when Later syncs
+// it (see TFolderSyncs).
+//
 // Errors name the path as given: TNotRegularFileError for anything but a regular file,
 // TFileCreateError when the file may not be written or created, TFileWriteError when the
 // content cannot be written (a full disk, a size limit).
-void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes);
+void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes, TFolderSyncs* Later = nullptr);

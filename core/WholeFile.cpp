@@ -55,9 +55,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
   return Bytes;
 }
 
-void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes)
+void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes, TFolderSyncs* Later)
 {
-  ReplaceFileContent(Path, Bytes);
+  ReplaceFileContent(Path, Bytes, Later);
 }
 
 void WriteWholeFile(const std::string& Path, std::string_view Text)
