@@ -6,6 +6,8 @@
 #include "ROMOpening.h"
 #include "ROMSession.h"
 
+#include <CLI/CLI.hpp>
+
 namespace {
 
 // What the window does with a found backup when its question is answered by default: a
