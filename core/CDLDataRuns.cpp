@@ -1,14 +1,23 @@
 // The data runs of a log, found with vector instructions. Highway compiles the scan below once
-// for each instruction set (SSSE3 up to AVX-512; this file includes itself once per set) and
-// the first call picks the best one the processor has. A gap or run that covers a whole block
-// goes by with one test of the block; a block where the flag changes is read as words of 64
-// flag bits, whose changes are found by counting bits, not byte by byte.
+// for each instruction set (AVX2, AVX-512 and a baseline for other processors; this file
+// includes itself once per set), and the first call picks the best one the processor has. A
+// gap or run that covers a whole block goes by with one test of the block; a block where the
+// flag changes is read as words of 64 flag bits, whose changes are found by counting bits, not
+// byte by byte.
 
 #include "CDLDataRuns.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <vector>
+
+// The scan needs none of the carry-less multiply, AES or half-float instructions, so the sets'
+// code is built without them and a processor need not have them (see the lists at the end).
+// SSSE3 and SSE4 are left out: processors without AVX2 use the baseline.
+#define HWY_DISABLE_PCLMUL_AES
+#define HWY_DISABLE_F16C
+#define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SSE4)
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "CDLDataRuns.cpp"
@@ -19,6 +28,13 @@ HWY_BEFORE_NAMESPACE();
 namespace TavroxCDLScan::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
+
+// The processor features this set's code is compiled for, as Highway names them.
+#ifdef HWY_TARGET_STR
+constexpr const char* CompiledFor = HWY_TARGET_STR;
+#else
+constexpr const char* CompiledFor = "";
+#endif
 
 constexpr std::uint8_t DataFlag = 0x02;
 // The log bytes that give one word of flag bits.
@@ -103,8 +119,10 @@ std::uint64_t FlagBits(TBytesTag Tag, const std::uint8_t* Chunk)
   return Flags;
 }
 
-void AppendDataRunsTo(const std::uint8_t* Log, std::size_t Size, std::int32_t FirstOffset, TCDLRangeList& Ranges)
+void AppendDataRunsTo(std::span<const std::uint8_t> LogBytes, std::int32_t FirstOffset, TCDLRangeList& Ranges)
 {
+  const std::uint8_t* const Log = LogBytes.data();
+  const std::size_t Size = LogBytes.size();
   const TBytesTag Tag;
   TRunTracker Runs(FirstOffset, Ranges);
   // Byte by byte up to the first chunk boundary in memory, so that every vector load is aligned.
@@ -127,14 +145,53 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-namespace TavroxCDLScan {
-HWY_EXPORT(AppendDataRunsTo);
-} // namespace TavroxCDLScan
+// Which set to use is decided here with the compiler's own processor detection: Highway's
+// (HWY_DYNAMIC_DISPATCH) lives in its shared library, which measures its timer for some
+// 3 ms whenever a program linked to it starts, tripling the time of a short tavrox-cli run.
+// Each set is used only on a processor with every feature its code is compiled for: the lists
+// below are Highway's for AVX2 and AVX-512 without the instructions turned off above, and a
+// test holds them against Highway's own (CompiledFor).
+#define TAVROX_AVX2_FEATURES(Feature)                                                                             \
+  Feature("sse2") Feature("ssse3") Feature("sse4.1") Feature("sse4.2") Feature("avx") Feature("avx2")             \
+      Feature("bmi") Feature("bmi2") Feature("fma")
+#define TAVROX_AVX3_FEATURES(Feature)                                                                             \
+  TAVROX_AVX2_FEATURES(Feature) Feature("avx512f") Feature("avx512vl") Feature("avx512dq") Feature("avx512bw")
+#define TAVROX_AND_PRESENT(Name) &&__builtin_cpu_supports(Name)
+#define TAVROX_LISTED(Name) "," Name
+
+namespace {
+
+std::vector<TDataRunScanner> MakeScanners()
+{
+#if HWY_TARGETS & (HWY_AVX2 | HWY_AVX3)
+  __builtin_cpu_init();
+#endif
+  return {
+#if HWY_TARGETS & HWY_AVX3
+      {"AVX-512", TavroxCDLScan::N_AVX3::CompiledFor, TAVROX_AVX3_FEATURES(TAVROX_LISTED),
+       true TAVROX_AVX3_FEATURES(TAVROX_AND_PRESENT), &TavroxCDLScan::N_AVX3::AppendDataRunsTo},
+#endif
+#if HWY_TARGETS & HWY_AVX2
+      {"AVX2", TavroxCDLScan::N_AVX2::CompiledFor, TAVROX_AVX2_FEATURES(TAVROX_LISTED),
+       true TAVROX_AVX2_FEATURES(TAVROX_AND_PRESENT), &TavroxCDLScan::N_AVX2::AppendDataRunsTo},
+#endif
+      {"baseline", TavroxCDLScan::HWY_STATIC_DISPATCH(CompiledFor), "", true,
+       &TavroxCDLScan::HWY_STATIC_DISPATCH(AppendDataRunsTo)},
+  };
+}
+
+} // namespace
+
+std::span<const TDataRunScanner> DataRunScanners()
+{
+  static const std::vector<TDataRunScanner> Scanners = MakeScanners();
+  return Scanners;
+}
 
 void AppendDataRuns(std::span<const std::uint8_t> Log, std::int32_t FirstOffset, TCDLRangeList& Ranges)
 {
-  using namespace TavroxCDLScan; // the dispatch table's name is made from the function's
-  HWY_DYNAMIC_DISPATCH(AppendDataRunsTo)(Log.data(), Log.size(), FirstOffset, Ranges);
+  static const auto Scan = std::ranges::find_if(DataRunScanners(), &TDataRunScanner::Present)->Scan;
+  Scan(Log, FirstOffset, Ranges);
 }
 
 #endif

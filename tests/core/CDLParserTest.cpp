@@ -1,14 +1,18 @@
+#include "CDLDataRuns.h"
 #include "CDLParser.h"
 #include "Errors.h"
 #include "RangeLists.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <random>
+#include <ranges>
+#include <set>
+#include <string_view>
 #include <filesystem>
 #include <sys/mman.h>
 
@@ -61,16 +65,35 @@ public:
   const std::size_t Size;
 };
 
-// Runs Check once with the scan on each instruction set this processor has, naming the set
-// in any failure: the scan picks only the widest one by itself.
-void ForEveryInstructionSet(const std::function<void()>& Check)
+// The ranges the scan on Scanner finds in Log (log index 0 at offset 16), or none when this
+// processor lacks the instruction set.
+std::optional<std::vector<TCDLRange>> ScannedWith(const TDataRunScanner& Scanner, std::span<const std::uint8_t> Log)
 {
-  for (const std::int64_t Target : hwy::SupportedAndGeneratedTargets()) {
-    SCOPED_TRACE(hwy::TargetName(Target));
-    hwy::SetSupportedTargetsForTest(Target);
-    Check();
+  if (!Scanner.Present)
+    return std::nullopt;
+  TCDLRangeList Ranges;
+  Scanner.Scan(Log, CDLOffsetOfFirstByte, Ranges);
+  return RangesOf(Ranges);
+}
+
+// Runs Check once with the scan on each instruction set this processor has, naming the set in
+// any failure: the parser itself uses only the widest.
+void ForEveryInstructionSet(const std::function<void(const TDataRunScanner&)>& Check)
+{
+  for (const TDataRunScanner& Scanner : DataRunScanners()) {
+    SCOPED_TRACE(Scanner.InstructionSet);
+    if (Scanner.Present)
+      Check(Scanner);
   }
-  hwy::SetSupportedTargetsForTest(0);
+}
+
+std::set<std::string> FeatureNames(std::string_view List)
+{
+  std::set<std::string> Names;
+  for (const auto Name : std::views::split(List, ','))
+    if (!Name.empty())
+      Names.emplace(Name.begin(), Name.end());
+  return Names;
 }
 
 } // namespace
@@ -129,12 +152,24 @@ TEST(CDLParser, AgreesWithTheByteByByteScanAtEveryAlignment)
     const std::size_t Length = 1 + Random() % (Kind % 7 == 0 ? 700 : 70);
     Log.insert(Log.end(), Length, Flags[Kind % std::size(Flags)]);
   }
-  ForEveryInstructionSet([&] {
+  ForEveryInstructionSet([&](const TDataRunScanner& Scanner) {
     for (std::size_t Start = 0; Start < 64; ++Start) {
       const std::span<const std::uint8_t> Shifted = std::span(Log).subspan(Start);
-      ASSERT_EQ(RangesOf(ParseCDLRanges(Shifted)), ReferenceScan(Shifted)) << Start;
+      ASSERT_EQ(ScannedWith(Scanner, Shifted), ReferenceScan(Shifted)) << Start;
     }
   });
+}
+
+TEST(CDLParser, UsesAnInstructionSetOnlyWhereTheProcessorHasEveryFeatureItsCodeIsBuiltFor)
+{
+  const std::span<const TDataRunScanner> Scanners = DataRunScanners();
+  ASSERT_FALSE(Scanners.empty());
+  EXPECT_TRUE(Scanners.back().Present) << "the baseline runs everywhere";
+  for (const TDataRunScanner& Scanner : Scanners) {
+    const std::set<std::string> Checked = FeatureNames(Scanner.Checked);
+    for (const std::string& Feature : FeatureNames(Scanner.CompiledFor))
+      EXPECT_TRUE(Checked.contains(Feature)) << Scanner.InstructionSet << " is built for " << Feature;
+  }
 }
 
 TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
@@ -147,8 +182,9 @@ TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
     if (Entry.path().extension() != ".cdl")
       continue;
     const TBytes Log = ReadBytes(Entry.path().string());
+    EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path();
     ForEveryInstructionSet(
-        [&] { EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path(); });
+        [&](const TDataRunScanner& Scanner) { EXPECT_EQ(ScannedWith(Scanner, Log), ReferenceScan(Log)) << Entry.path(); });
     ++Logs;
   }
   EXPECT_GT(Logs, 0);
