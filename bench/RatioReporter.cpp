@@ -19,7 +19,7 @@ std::vector<char*> WithDefaults(int argc, char** argv)
 {
   static std::string Repetitions = "--benchmark_repetitions=" + std::to_string(RatioRepetitions);
   static char Interleaving[] = "--benchmark_enable_random_interleaving=true";
-  static char MinTime[] = "--benchmark_min_time=0.1";
+  static char MinTime[] = "--benchmark_min_time=0.05";
   std::vector<char*> Arguments{argv[0], Interleaving, Repetitions.data(), MinTime};
   Arguments.insert(Arguments.end(), argv + 1, argv + argc);
   Arguments.push_back(nullptr);

@@ -55,6 +55,6 @@ private:
 
 // Runs the registered benchmarks, then prints the comparisons; the exit code of a bench
 // program, 1 when a bar is missed. Unless the command line says otherwise, each benchmark
-// runs as RatioRepetitions repetitions of at least 0.1 s each, interleaved at random.
-inline constexpr int RatioRepetitions = 5;
+// runs as RatioRepetitions repetitions of at least 0.05 s each, interleaved at random.
+inline constexpr int RatioRepetitions = 9;
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<TComparison>& Comparisons);
