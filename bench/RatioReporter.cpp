@@ -49,7 +49,9 @@ void TRatioReporter::ReportRuns(const std::vector<Run>& Runs)
     // Work on the processor is timed by the processor time it takes, which other programs on a
     // busy machine do not lengthen; waits for disks and other processes by the clock (UseRealTime).
     const bool ByClock = !Result.run_name.time_type.empty();
-    TimesPerIteration[Name].push_back(ByClock ? Result.GetAdjustedRealTime() : Result.GetAdjustedCPUTime());
+    TTimes& Times = TimesPerIteration[Name];
+    Times.ByClock = ByClock;
+    Times.Repetitions.push_back(ByClock ? Result.GetAdjustedRealTime() : Result.GetAdjustedCPUTime());
     for (const auto& [CounterName, Counter] : Result.counters)
       Counters[Name][CounterName].push_back(Counter.value);
   }
@@ -82,12 +84,16 @@ TRatioReporter::TFound TRatioReporter::FindRatio(const TComparison& Comparison) 
       return {std::nullopt, Failure};
   if (!TimesPerIteration.contains(Comparison.Figure) || !TimesPerIteration.contains(Comparison.Against))
     return {};
-  const auto Fastest = [this](const std::string& Benchmark) {
-    const std::vector<double>& Times = TimesPerIteration.at(Benchmark);
-    return *std::min_element(Times.begin(), Times.end());
+  // Processor time is only ever lengthened by other work, so the fastest repetition is the
+  // least disturbed; a wait for the disk is as often shortened as lengthened by what else the
+  // disk is doing, so the middle one is the typical one.
+  const auto Typical = [this](const std::string& Benchmark) {
+    const TTimes& Times = TimesPerIteration.at(Benchmark);
+    return Times.ByClock ? Median(Times.Repetitions)
+                         : *std::min_element(Times.Repetitions.begin(), Times.Repetitions.end());
   };
-  const double Figure = Fastest(Comparison.Figure);
-  const double Baseline = Fastest(Comparison.Against);
+  const double Figure = Typical(Comparison.Figure);
+  const double Baseline = Typical(Comparison.Against);
   return {Comparison.Kind == TRatioKind::Throughput ? Baseline / Figure : Figure / Baseline, {}};
 }
 
@@ -120,9 +126,9 @@ bool TRatioReporter::PrintRatios(const std::vector<TComparison>& Comparisons, bo
     AllMet = AllMet && Met;
     std::printf("%s %.2f %s\n", Comparison.AtLeast ? ">=" : "<=", Limit, Met ? "met" : "NOT MET");
   }
-  std::printf("(times: processor time, or real time for benchmarks that wait on disks and processes; the fastest "
-              "of each benchmark's repetitions, interleaved with the others'; counters with a bar: the repetition furthest from it, "
-              "others: the median)\n");
+  std::printf("(of each benchmark's repetitions, interleaved with the others': the fastest processor time, or the "
+              "median real time for benchmarks that wait on disks and processes; for a counter with a bar the "
+              "repetition furthest from it, for others the median)\n");
   return AllMet;
 }
 

@@ -25,11 +25,10 @@ struct TComparison {
 // Prints the benchmarks as the console reporter does and keeps their figures, to print the
 // comparisons as ratios afterwards. A benchmark runs as several repetitions, interleaved at
 // random with the other benchmarks' (see RunBenchmarksWithRatios), so that a figure and its
-// baseline see the same load on the machine: a time is the fastest repetition's, the one
-// least disturbed by other work; a counter with a bar is the repetition's furthest from
-// meeting it, one without the median of the repetitions'. Times are
-// processor time, except for benchmarks timed by the clock (UseRealTime) because they wait
-// for disks or other processes.
+// baseline see the same load on the machine. A time is the fastest repetition's processor
+// time, the one least disturbed by other work, or, for a benchmark timed by the clock
+// (UseRealTime) because it waits for disks or other processes, the median repetition's. A
+// counter with a bar is the repetition's furthest from meeting it, one without the median.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& Runs) override;
@@ -48,7 +47,12 @@ private:
   TFound FindRatio(const TComparison& Comparison) const;
   std::string FailureOf(const std::string& Benchmark) const;
 
-  std::map<std::string, std::vector<double>> TimesPerIteration;
+  struct TTimes {
+    std::vector<double> Repetitions;
+    bool ByClock = false;
+  };
+
+  std::map<std::string, TTimes> TimesPerIteration;
   std::map<std::string, std::map<std::string, std::vector<double>>> Counters;
   std::map<std::string, std::string> Failures;
 };
