@@ -202,8 +202,10 @@ BENCHMARK(ScanSparseLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VectorOfAMillionRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeListOfAMillionRanges)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count: the repetitions keep the count of the first, which a slow first save (the
+// file made anew) could otherwise hold at one.
+BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
+BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
 
 int main(int argc, char** argv)
 {
