@@ -123,8 +123,8 @@ void RangesOfLargestLog(benchmark::State& State) { TimeProgramOnLargestLog(State
 
 } // namespace
 
-BENCHMARK(WriteAndFsyncFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(CorruptThousandVariants)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(WriteAndFsyncFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(CorruptThousandVariants)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(WcOfLargestLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RangesOfLargestLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -199,11 +199,13 @@ BENCHMARK(Mode2_DecreaseBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mode3_RandomBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanSparseLog)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(VectorOfAMillionRanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(RangeListOfAMillionRanges)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond);
+// A fixed count: the repetitions keep the count of the first, which a slow first save (the
+// file made anew) could otherwise hold at one.
+BENCHMARK(WriteAndFsyncNewFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
+BENCHMARK(SaveROM)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
 
 int main(int argc, char** argv)
 {
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
           {TRatioKind::Throughput, "Mode1_IncreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode2_DecreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode3_RandomBytes", "Memset", 0.2, true},
-          {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.5, true},
+          {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.8, true},
           {TRatioKind::Throughput, "ScanWorstCaseLog", "Memchr", std::nullopt},
           {TRatioKind::Counter, "ScanWorstCaseLog", "memory_vs_8_bytes_a_range", 1.25, false},
           {TRatioKind::TimeTaken, "RangeListOfAMillionRanges", "VectorOfAMillionRanges", std::nullopt},

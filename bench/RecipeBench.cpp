@@ -55,7 +55,7 @@ int main(int argc, char** argv)
 {
   return RunBenchmarksWithRatios(argc, argv,
                                  {
-                                     {TRatioKind::TimeTaken, "ReadAndApplyRecipe", "ApplyStepsDirectly", 1.5, false},
+                                     {TRatioKind::TimeTaken, "ReadAndApplyRecipe", "ApplyStepsDirectly", 1.2, false},
                                      {TRatioKind::TimeTaken, "ReadRecipe", "ApplyStepsDirectly", std::nullopt, false},
                                  });
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace CLI {
-class App;
-}
+#include "CLIForward.h"
 
 // Each command adds itself, with its options and what it does, to the tool's command line.
 void AddRangesCommand(CLI::App& Tool);

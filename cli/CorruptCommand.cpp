@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "FolderSyncs.h"
 #include "InPlaceChange.h"
 #include "OutputFiles.h"
 #include "Progress.h"
@@ -145,7 +146,8 @@ TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 
 // One file per variant, each told on a line of its own with its seed as it is written, so that
 // a batch that stops part-way has said which files it wrote. A stop signal ends the batch
-// between two variants.
+// between two variants. Each variant is whole on disk before it is told; the folders' new
+// names are made durable once, when the batch ends, stops or fails, instead of once a file.
 void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const TCorruptionStep& Step)
 {
   TOutputCheck Outputs = OutputCheckFor(Options);
@@ -159,6 +161,7 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
   TROMImage Variant = Image;
   const auto RangeBegin = Image.begin() + Step.First;
   const auto RangeEnd = Image.begin() + Step.Last + 1;
+  TFolderSyncs NewNames;
   TBatchProgress Progress(Options.Count);
   for (int Number = 1; Number <= Options.Count && !StopAsked(); ++Number) {
     const TResultFiles& Files = Variants[static_cast<std::size_t>(Number - 1)];
@@ -167,7 +170,7 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
       // Only the range differs from the ROM: it is all that needs to be made again.
       std::copy(RangeBegin, RangeEnd, Variant.begin() + Step.First);
       ApplyStep(Made, Variant);
-      WriteWholeFile(*Files.Image, Variant);
+      WriteWholeFile(*Files.Image, Variant, TReplacedFile::Document, &NewNames);
     });
     TellProgress(Made.Mode == TCorruptionMode::Random ? ShownText(*Files.Image) + " " + SeedText(Made.Seed)
                                                       : ShownText(*Files.Image));

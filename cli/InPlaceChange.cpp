@@ -8,6 +8,8 @@
 #include "journal/SessionJournal.h"
 #include "safety/SessionMessages.h"
 
+#include <CLI/CLI.hpp>
+
 namespace {
 
 // What the window does with a found backup when its question is answered by default.

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "CLIForward.h"
 #include "CorruptionStep.h"
 #include "ROMFile.h"
-
-#include <CLI/CLI.hpp>
 
 #include <span>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileDescriptor.h"
+#include "FolderSyncs.h"
 #include "safety/TemporaryFiles.h"
 
 #include <cerrno>
@@ -30,14 +31,6 @@ fs::path ResolveSymlinks(fs::path Path)
     Path = Link.is_absolute() ? Link : Path.parent_path() / Link;
   }
   return Path;
-}
-
-void SyncFolder(const fs::path& Folder)
-{
-  // Makes the rename itself durable; a folder that cannot be synced does not undo it.
-  const TFileDescriptor Handle(::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (Handle)
-    ::fsync(Handle.Get());
 }
 
 // The file being replaced, open for writing, or none when there is no file yet.
@@ -95,8 +88,9 @@ public:
   int Get() const { return File.Get(); }
   const TFileDescriptor& Descriptor() const { return File; }
 
-  // Flushes the content to disk and puts the file in the target's place.
-  int ReplaceTarget(const fs::path& Target)
+  // Flushes the content to disk and puts the file in the target's place; the rename is made
+  // durable now, or by Later.
+  int ReplaceTarget(const fs::path& Target, TFolderSyncs* Later)
   {
     if (::fsync(File.Get()) != 0)
       return errno;
@@ -105,7 +99,10 @@ public:
     if (::rename(Path.c_str(), Target.c_str()) != 0)
       return errno;
     Renamed = true;
-    SyncFolder(Target.parent_path());
+    if (Later)
+      Later->Add(Target.parent_path());
+    else
+      SyncFolder(Target.parent_path());
     return 0;
   }
 
@@ -179,16 +176,17 @@ void WriteInPlace(const TTarget& Target, std::span<const std::uint8_t> Bytes, co
 }
 
 void WriteNewFile(TTemporaryFile& Temporary, const fs::path& Target, std::span<const std::uint8_t> Bytes,
-                  const std::string& GivenPath)
+                  const std::string& GivenPath, TFolderSyncs* Later)
 {
   WriteAt(Temporary.Descriptor(), Bytes, GivenPath);
-  if (const int Error = Temporary.ReplaceTarget(Target))
+  if (const int Error = Temporary.ReplaceTarget(Target, Later))
     throw TFileWriteError(GivenPath, Error);
 }
 
 } // namespace
 
-void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind)
+void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind,
+                        TFolderSyncs* Later)
 {
   const fs::path TargetPath = Kind == TReplacedFile::OwnFile ? fs::path(Path) : ResolveSymlinks(Path);
   const std::optional<TTarget> Target = OpenTarget(TargetPath, Path, Kind);
@@ -200,7 +198,7 @@ void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> B
                                (Target->Info.st_nlink <= 1 && !Temporary.CreateError() &&
                                 GiveIdentity(*Target, Temporary.Get()));
     if (KeepsIdentity) {
-      WriteNewFile(Temporary, TargetPath, Bytes, Path);
+      WriteNewFile(Temporary, TargetPath, Bytes, Path, Later);
       return;
     }
   }

@@ -14,6 +14,8 @@ enum class TReplacedFile {
   OwnFile,
 };
 
+class TFolderSyncs;
+
 // Replaces the content of the file at Path with Bytes, keeping the file what it is: its
 // owner and group, permission bits, extended attributes (ACLs among them) and hard links.
 // A path that is a symbolic link is written through to the file it points at.
@@ -29,8 +31,11 @@ enum class TReplacedFile {
 // The temporary file is Tavrox's own (see safety/TemporaryFiles.h): one that a killed writer
 // left in the folder is removed before another is made.
 //
+// The rename is made durable by syncing the folder at once, or, given Later, when Later syncs
+// it (see TFolderSyncs).
+//
 // Errors name the path as given: TNotRegularFileError for anything but a regular file,
 // TFileCreateError when the file may not be written or created, TFileWriteError when the
 // content cannot be written (a full disk, a size limit).
 void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> Bytes,
-                        TReplacedFile Kind = TReplacedFile::Document);
+                        TReplacedFile Kind = TReplacedFile::Document, TFolderSyncs* Later = nullptr);

@@ -4,6 +4,7 @@
 #include "RecipeFormat.h"
 #include "RecipeMessages.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t ShortestStepLine = std::string_view("step random 0 0 seed 0\n").size();
 
 // What each byte is to the splitting of lines into words: the value of a hexadecimal digit,
 // another character of a word, or a blank. Lines are split only once checked, so the only
@@ -275,6 +275,22 @@ TCorruptionMode ReadMode(TWords& Words)
   Words.Refuse(TRecipeExpectation::Mode, Word);
 }
 
+// How many line feeds Text holds. Counted in blocks of at most 255 bytes into a byte-sized
+// count, which the compiler turns into vector instructions (it does not for std::count).
+std::size_t LineFeedCount(std::string_view Text)
+{
+  constexpr std::size_t BlockSize = 255;
+  std::size_t Count = 0;
+  for (std::size_t Block = 0; Block < Text.size(); Block += BlockSize) {
+    std::uint8_t InBlock = 0;
+    const std::size_t End = std::min(Text.size(), Block + BlockSize);
+    for (std::size_t Index = Block; Index < End; ++Index)
+      InBlock += Text[Index] == '\n';
+    Count += InBlock;
+  }
+  return Count;
+}
+
 TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
 {
   Words.Expect(StepWord, TRecipeExpectation::StepKeyword);
@@ -317,10 +333,13 @@ TRecipe ParseRecipe(std::string_view Text)
   TLines Lines(Text);
   ReadFormatLine(Lines);
   TRecipe Recipe{ReadIdentity(Lines), {}};
-  // Room for as many steps as the text can hold, so that none is moved while the rest are
-  // read: growing step by step took a fifth of the reading time. Pages never filled are
-  // never touched.
-  Recipe.Steps.reserve(Text.size() / ShortestStepLine);
+  // Room for as many steps as the text has lines, so that none is moved while the rest are
+  // read: growing step by step took a fifth of the reading time. Counting the lines takes
+  // about 3% of the reading. Room for the most steps the text's size allows was nearly twice
+  // what a recipe written by Tavrox needs, and freeing that much often made the allocator hand
+  // the memory back to the system after one recipe and fault it in again for the next, which
+  // added almost half the reading time again.
+  Recipe.Steps.reserve(LineFeedCount(Text) + 1);
   for (std::string_view Line; Lines.Next(Line);) {
     TWords Words(Line, Lines.Number());
     Recipe.Steps.push_back(ReadStep(Words, Recipe.ROM.Size));

@@ -54,9 +54,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::int64_t Ma
   return Bytes;
 }
 
-void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind)
+void WriteWholeFile(const std::string& Path, std::span<const std::uint8_t> Bytes, TReplacedFile Kind,
+                    TFolderSyncs* Later)
 {
-  ReplaceFileContent(Path, Bytes, Kind);
+  ReplaceFileContent(Path, Bytes, Kind, Later);
 }
 
 void WriteWholeFile(const std::string& Path, std::string_view Text, TReplacedFile Kind)

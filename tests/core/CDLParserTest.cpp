@@ -1,3 +1,4 @@
+#include "CDLDataRuns.h"
 #include "CDLParser.h"
 #include "Errors.h"
 #include "RangeLists.h"
@@ -6,6 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <optional>
+#include <random>
+#include <ranges>
+#include <set>
+#include <string_view>
 #include <filesystem>
 #include <sys/mman.h>
 
@@ -19,7 +26,7 @@ std::vector<TCDLRange> Parsed(const TBytes& Log)
 }
 
 // The scan told byte by byte, to check the fast one against.
-std::vector<TCDLRange> ReferenceScan(const TBytes& Log)
+std::vector<TCDLRange> ReferenceScan(std::span<const std::uint8_t> Log)
 {
   std::vector<TCDLRange> Ranges;
   bool InRun = false;
@@ -57,6 +64,37 @@ public:
   std::uint8_t* const Bytes;
   const std::size_t Size;
 };
+
+// The ranges the scan on Scanner finds in Log (log index 0 at offset 16), or none when this
+// processor lacks the instruction set.
+std::optional<std::vector<TCDLRange>> ScannedWith(const TDataRunScanner& Scanner, std::span<const std::uint8_t> Log)
+{
+  if (!Scanner.Present)
+    return std::nullopt;
+  TCDLRangeList Ranges;
+  Scanner.Scan(Log, CDLOffsetOfFirstByte, Ranges);
+  return RangesOf(Ranges);
+}
+
+// Runs Check once with the scan on each instruction set this processor has, naming the set in
+// any failure: the parser itself uses only the widest.
+void ForEveryInstructionSet(const std::function<void(const TDataRunScanner&)>& Check)
+{
+  for (const TDataRunScanner& Scanner : DataRunScanners()) {
+    SCOPED_TRACE(Scanner.InstructionSet);
+    if (Scanner.Present)
+      Check(Scanner);
+  }
+}
+
+std::set<std::string> FeatureNames(std::string_view List)
+{
+  std::set<std::string> Names;
+  for (const auto Name : std::views::split(List, ','))
+    if (!Name.empty())
+      Names.emplace(Name.begin(), Name.end());
+  return Names;
+}
 
 } // namespace
 
@@ -104,15 +142,33 @@ TEST(CDLParser, CountsFromTheFirstOffsetUpToTheLargest32BitOffset)
 
 TEST(CDLParser, AgreesWithTheByteByByteScanAtEveryAlignment)
 {
-  // Runs and gaps of every length from 1 to 70 cross the eight- and 32-byte steps of the
-  // fast scan at every position.
+  // Runs and gaps of 1 to 70 bytes, and now and then of up to 700, start and end at every
+  // place of the scan's 64-byte words and 256-byte blocks, and span whole blocks; the log
+  // starts at every place of a word in memory too.
   TBytes Log;
-  std::uint8_t Flags[] = {0x02, 0x00, 0x0E, 0x01, 0xFF, 0xFD};
-  for (std::size_t Length = 1, Kind = 0; Log.size() < 20000; Length = Length % 70 + 1, ++Kind)
+  const std::uint8_t Flags[] = {0x02, 0x00, 0x0E, 0x01, 0xFF, 0xFD};
+  std::mt19937 Random(22);
+  for (std::size_t Kind = 0; Log.size() < 40000; ++Kind) {
+    const std::size_t Length = 1 + Random() % (Kind % 7 == 0 ? 700 : 70);
     Log.insert(Log.end(), Length, Flags[Kind % std::size(Flags)]);
-  for (std::size_t Start = 0; Start < 40; ++Start) {
-    const TBytes Shifted(Log.begin() + static_cast<std::ptrdiff_t>(Start), Log.end());
-    ASSERT_EQ(Parsed(Shifted), ReferenceScan(Shifted)) << Start;
+  }
+  ForEveryInstructionSet([&](const TDataRunScanner& Scanner) {
+    for (std::size_t Start = 0; Start < 64; ++Start) {
+      const std::span<const std::uint8_t> Shifted = std::span(Log).subspan(Start);
+      ASSERT_EQ(ScannedWith(Scanner, Shifted), ReferenceScan(Shifted)) << Start;
+    }
+  });
+}
+
+TEST(CDLParser, UsesAnInstructionSetOnlyWhereTheProcessorHasEveryFeatureItsCodeIsBuiltFor)
+{
+  const std::span<const TDataRunScanner> Scanners = DataRunScanners();
+  ASSERT_FALSE(Scanners.empty());
+  EXPECT_TRUE(Scanners.back().Present) << "the baseline runs everywhere";
+  for (const TDataRunScanner& Scanner : Scanners) {
+    const std::set<std::string> Checked = FeatureNames(Scanner.Checked);
+    for (const std::string& Feature : FeatureNames(Scanner.CompiledFor))
+      EXPECT_TRUE(Checked.contains(Feature)) << Scanner.InstructionSet << " is built for " << Feature;
   }
 }
 
@@ -127,6 +183,8 @@ TEST(CDLParser, AgreesWithTheByteByByteScanOnRealLogs)
       continue;
     const TBytes Log = ReadBytes(Entry.path().string());
     EXPECT_EQ(RangesOf(LoadCDLRanges(Entry.path().string())), ReferenceScan(Log)) << Entry.path();
+    ForEveryInstructionSet(
+        [&](const TDataRunScanner& Scanner) { EXPECT_EQ(ScannedWith(Scanner, Log), ReferenceScan(Log)) << Entry.path(); });
     ++Logs;
   }
   EXPECT_GT(Logs, 0);

@@ -1,4 +1,6 @@
-// The fast scan must give exactly the ranges of the byte-by-byte scan, for any log; read
+// The fast scan must give exactly the ranges of the byte-by-byte scan, for any log: the input
+// itself, and the input read as runs, so that a short input makes runs and gaps long enough
+// to cover the scan's whole blocks, at any place in memory. Read
 // through the layout detection, with and without a ROM, the log must give the ranges of its
 // flag bytes, counted from the ROM's first PRG offset, or be refused when its layout says so.
 // The input is the log; with a ROM, the ROM is the input with the iNES magic put in front,
@@ -10,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -45,6 +48,23 @@ bool SameRanges(const TCDLRangeList& List, const std::vector<TCDLRange>& Expecte
     if (!(List.Items(Index) == Expected[std::size_t(Index)]))
       return false;
   return true;
+}
+
+// Each pair of input bytes (n, b) gives 4n + 1 bytes of value b. The log starts Shift bytes
+// into its buffer.
+struct TRunLengthLog {
+  std::vector<std::uint8_t> Buffer;
+  std::size_t Shift = 0;
+
+  std::span<const std::uint8_t> Log() const { return std::span(Buffer).subspan(Shift); }
+};
+
+TRunLengthLog RunLengthLog(std::span<const std::uint8_t> Input)
+{
+  TRunLengthLog Made{std::vector<std::uint8_t>(Input.size() % 64), Input.size() % 64};
+  for (std::size_t Pair = 0; Pair + 1 < Input.size(); Pair += 2)
+    Made.Buffer.insert(Made.Buffer.end(), 4 * std::size_t{Input[Pair]} + 1, Input[Pair + 1]);
+  return Made;
 }
 
 bool StartsWith(std::span<const std::uint8_t> Bytes, const char* Text)
@@ -103,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
   const std::span<const std::uint8_t> Input(Data, Size);
   Check(SameRanges(ParseCDLRanges(Input), ReferenceRanges(Input, 16)));
+  const TRunLengthLog Runs = RunLengthLog(Input);
+  Check(SameRanges(ParseCDLRanges(Runs.Log()), ReferenceRanges(Runs.Log(), 16)));
   CheckReading(Input, nullptr);
   if (Size >= 16) {
     std::vector<std::uint8_t> ROM(Input.begin(), Input.end());

@@ -1,0 +1,27 @@
+#include "FolderSyncs.h"
+
+#include "FileDescriptor.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+void SyncFolder(const std::filesystem::path& Folder)
+{
+  const TFileDescriptor Handle(::open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (Handle)
+    ::fsync(Handle.Get());
+}
+
+void TFolderSyncs::Add(const std::filesystem::path& Folder)
+{
+  if (std::find(Folders.begin(), Folders.end(), Folder) == Folders.end())
+    Folders.push_back(Folder);
+}
+
+void TFolderSyncs::SyncAll()
+{
+  for (const std::filesystem::path& Folder : Folders)
+    SyncFolder(Folder);
+  Folders.clear();
+}
