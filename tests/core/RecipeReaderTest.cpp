@@ -17,6 +17,10 @@ const std::string ExampleRecipe = "tavrox-recipe 1\n"
 
 const std::string RecipeHeader = "tavrox-recipe 1\nrom-size 65552\nrom-crc32 1A2B3C4D\n";
 
+const std::string ExpectedMode = "expected the mode after \"step\" (\"replace\", \"increase\", \"decrease\", "
+                                 "\"random\", \"xor\", \"rotate-left\", \"rotate-right\", \"replace-matching\", "
+                                 "\"nudge\", \"shift\", \"copy-from\" or \"shuffle\")";
+
 std::string RefusalOf(const std::string& Text)
 {
   try {
@@ -90,7 +94,7 @@ TEST(RecipeReader, StepsKeepTheNumbersOfTheirLines)
 
 struct TRefusedRecipe {
   std::string Text;
-  const char* Message;
+  std::string Message;
 };
 
 class RecipeReaderRefuses : public testing::TestWithParam<TRefusedRecipe> {};
@@ -153,10 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedRecipe{RecipeHeader + "step replace 0 0 value 00\nstepreplace 0 0 value 00\n",
                        "Line 5 of the recipe: expected \"step\", found \"stepreplace\"."},
         TRefusedRecipe{RecipeHeader + "step replac 0098D 00995 value 00\n",
-                       "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", \"increase\", "
-                       "\"decrease\" or \"random\"), found \"replac\"."},
-        TRefusedRecipe{RecipeHeader + "step\n", "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", "
-                                                "\"increase\", \"decrease\" or \"random\"), found the end of the line."},
+                       "Line 4 of the recipe: " + ExpectedMode + ", found \"replac\"."},
+        TRefusedRecipe{RecipeHeader + "step\n", "Line 4 of the recipe: " + ExpectedMode + ", found the end of the line."},
         TRefusedRecipe{RecipeHeader + "step replace\n", "Line 4 of the recipe: expected the first offset, one to eight "
                                                         "hexadecimal digits, after the mode, found the end of the line."},
         TRefusedRecipe{RecipeHeader + "step replace $98D 00995 value 00\n",
@@ -199,9 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "Line 4 of the recipe: expected one to sixteen hexadecimal digits after \"seed\", found "
                        "\"0123456789ABCDEF0\"."},
         TRefusedRecipe{RecipeHeader + "step random 00020 0002F seed 01234567 89ABCDEF\n",
-                       "Line 4 of the recipe: expected \"every\" or the end of the line, found \"89ABCDEF\"."},
+                       "Line 4 of the recipe: expected \"every\", \"bytes\" or the end of the line, found \"89ABCDEF\"."},
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 # four bytes\n",
-                       "Line 4 of the recipe: expected \"every\" or the end of the line, found \"#\"."},
+                       "Line 4 of the recipe: expected \"every\", \"bytes\" or the end of the line, found \"#\"."},
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 every\n",
                        "Line 4 of the recipe: expected a decimal number from 1 to 65535 after \"every\", found the "
                        "end of the line."},
@@ -213,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 every 4 4\n",
                        "Line 4 of the recipe: expected the end of the line, found \"4\"."},
         TRefusedRecipe{RecipeHeader + "step " + std::string(50, 'x') + "\n",
-                       "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", \"increase\", "
-                       "\"decrease\" or \"random\"), found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"."}));
+                       "Line 4 of the recipe: " + ExpectedMode + ", found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"."}));
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, RecipeReaderRefuses,
