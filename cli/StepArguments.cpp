@@ -1,54 +1,126 @@
 #include "StepArguments.h"
 
+#include "CorruptionFields.h"
 #include "HexFieldValue.h"
-#include "RecipeFormat.h"
 #include "UsageError.h"
+#include "corruption/StepRequest.h"
 
-#include <charconv>
+#include <functional>
 
 namespace {
 
 // As many as the window's fields hold.
 constexpr std::size_t MaxOffsetDigits = 8;
-constexpr std::size_t MaxValueDigits = 2;
-constexpr std::size_t MaxSeedDigits = 16;
 
-// The window's conversion of a hex field, its refusal turned into a usage error.
-void CheckHexText(const std::string& Text)
+// A core reading of a text, its refusal turned into a usage error.
+void AsUsage(const std::function<void()>& Reading)
 {
   try {
-    HexFieldValue(Text);
-  } catch (const TConvertError& Error) {
+    Reading();
+  } catch (const TError& Error) {
     throw TUsageError(Error.what());
   }
 }
 
-void ReadRange(const std::string& Text, TCorruptionFields& Fields)
+void ReadRange(const std::string& Text, TStepArguments& Arguments)
 {
+  if ((Arguments.Part = ROMPartOfWord(Text)))
+    return;
   const std::size_t Dash = Text.find('-');
   if (Dash == std::string::npos || Dash == 0 || Dash > MaxOffsetDigits || Dash + 1 == Text.size() ||
       Text.size() - Dash - 1 > MaxOffsetDigits)
-    throw TUsageError("--range takes START-END, two hexadecimal offsets of 1 to 8 digits, not \"" + Text + "\".");
-  Fields.StartRange = Text.substr(0, Dash);
-  Fields.EndRange = Text.substr(Dash + 1);
-  CheckHexText(Fields.EndRange);
-  CheckHexText(Fields.StartRange);
+    throw TUsageError("--range takes START-END, two hexadecimal offsets of 1 to 8 digits, or prg, chr or rom, not \"" +
+                      Text + "\".");
+  Arguments.StartText = Text.substr(0, Dash);
+  Arguments.EndText = Text.substr(Dash + 1);
+  AsUsage([&] { HexFieldValue(Arguments.EndText); });
+  AsUsage([&] { HexFieldValue(Arguments.StartText); });
 }
 
-void ReadValue(const TStepOptionTexts& Texts, TCorruptionFields& Fields)
+const std::optional<std::string>& TextOf(const TStepOptionTexts& Texts, TParameter Parameter)
 {
-  if (Texts.Mode == TCorruptionMode::Random) {
-    if (Texts.Value)
-      throw TUsageError("--mode random takes no --value: its bytes come from the seed");
+  switch (Parameter) {
+  case TParameter::Match:
+    return Texts.Match;
+  case TParameter::By:
+    return Texts.By;
+  case TParameter::From:
+    return Texts.From;
+  case TParameter::Block:
+    return Texts.Block;
+  default:
+    return Texts.Value;
+  }
+}
+
+// What a parameter's option takes, as the usage tells it.
+std::string OptionUsage(const TParameterRule& Rule)
+{
+  switch (Rule.Parameter) {
+  case TParameter::Match:
+    return "--match XX, the byte to replace, in hexadecimal";
+  case TParameter::By:
+    return Rule.Low < 0 ? "--by N, how many bytes to move the range's bytes up (or down, when negative)"
+                        : "--by N, how many bits to rotate each byte by, 1 to 7";
+  case TParameter::From:
+    return "--from OFFSET, where the bytes to copy start, in hexadecimal";
+  case TParameter::Block:
+    return "--block K, the size in bytes of the blocks to shuffle";
+  default:
+    return "--value XX, the byte in hexadecimal";
+  }
+}
+
+std::string ModeOption(TCorruptionMode Mode)
+{
+  return "--mode " + std::string(ModeWord(Mode));
+}
+
+// Why the mode takes no such option: the parameters it takes instead.
+std::string NotTakenReason(TCorruptionMode Mode)
+{
+  if (Mode == TCorruptionMode::Random)
+    return "its bytes come from the seed";
+  std::string Takes;
+  for (const TParameterRule& Rule : ParametersOf(Mode))
+    Takes += (Takes.empty() ? "" : " and ") + ("--" + std::string(ParameterWord(Rule.Parameter)));
+  return Takes.empty() ? "it takes none" : "it takes " + Takes;
+}
+
+void ReadParameters(const TStepOptionTexts& Texts, TCorruptionStep& Step)
+{
+  for (const TParameter Parameter : {TParameter::Value, TParameter::Match, TParameter::By, TParameter::From,
+                                     TParameter::Block}) {
+    const std::optional<std::string>& Text = TextOf(Texts, Parameter);
+    const std::optional<TParameterRule> Rule = RuleOf(Step.Mode, Parameter);
+    const std::string Option = "--" + std::string(ParameterWord(Parameter));
+    if (!Rule && Text)
+      throw TUsageError(ModeOption(Step.Mode) + " takes no " + Option + ": " + NotTakenReason(Step.Mode));
+    if (Rule && !Text)
+      throw TUsageError(ModeOption(Step.Mode) + " needs " + OptionUsage(*Rule));
+    if (Rule)
+      AsUsage([&] { ReadParameter(*Rule, *Text, Option, Step); });
+  }
+}
+
+void ReadIntensity(const TStepOptionTexts& Texts, TCorruptionStep& Step)
+{
+  if (ModeFacts(Step.Mode).ReadsOtherOffsets) {
+    if (Texts.Every || Texts.Bytes)
+      throw TUsageError(ModeOption(Step.Mode) + " takes no " + (Texts.Every ? "--every" : "--bytes") +
+                        ": it changes its whole range");
     return;
   }
-  if (!Texts.Value)
-    throw TUsageError("--mode " + std::string(ModeWord(Texts.Mode)) +
-                      " needs --value XX, the byte in hexadecimal");
-  if (Texts.Value->size() > MaxValueDigits)
-    throw TUsageError("--value takes one or two hexadecimal digits, not \"" + *Texts.Value + "\".");
-  CheckHexText(*Texts.Value);
-  Fields.ReplaceByte = Fields.IncreaseBy = Fields.DecreaseBy = *Texts.Value;
+  if (Texts.Every && Texts.Bytes)
+    throw TUsageError("--every and --bytes exclude each other: change every Nth byte, or C bytes chosen by the seed");
+  if (Texts.Bytes)
+    AsUsage([&] { Step.Count = ReadChosenCount(*Texts.Bytes, "--bytes"); });
+  if (!Texts.Every)
+    return;
+  const std::optional<std::uint16_t> Every = ParseEvery(*Texts.Every);
+  if (!Every)
+    throw TUsageError(EveryRefusal(*Texts.Every));
+  Step.Stride = *Every;
 }
 
 } // namespace
@@ -56,34 +128,34 @@ void ReadValue(const TStepOptionTexts& Texts, TCorruptionFields& Fields)
 TStepArguments ReadStepArguments(const TStepOptionTexts& Texts)
 {
   TStepArguments Arguments;
-  Arguments.Mode = Texts.Mode;
-  ReadRange(Texts.Range, Arguments.Fields);
-  ReadValue(Texts, Arguments.Fields);
-  if (!ParseEvery(Texts.Every))
-    throw TUsageError(EveryRefusal(Texts.Every));
-  Arguments.Fields.Every = Texts.Every;
-  if (Texts.Seed && Texts.Mode != TCorruptionMode::Random)
-    throw TUsageError("--mode " + std::string(ModeWord(Texts.Mode)) +
-                      " takes no --seed: only random bytes come from a seed");
+  Arguments.Step.Mode = Texts.Mode;
+  ReadRange(Texts.Range, Arguments);
+  ReadParameters(Texts, Arguments.Step);
+  ReadIntensity(Texts, Arguments.Step);
+  if (Texts.Seed && !TakesSeed(Arguments.Step))
+    throw TUsageError(ModeOption(Texts.Mode) + " takes no --seed: it draws nothing at random" +
+                      (ModeFacts(Texts.Mode).ReadsOtherOffsets ? "" : ", unless --bytes has the seed choose the bytes"));
   if (Texts.Seed)
-    Arguments.Seed = ReadSeed(*Texts.Seed);
+    AsUsage([&] { Arguments.Seed = ReadSeed(*Texts.Seed, "--seed"); });
   return Arguments;
 }
 
-TCorruptionStep StepFor(const TStepArguments& Arguments, std::size_t ImageSize, std::uint64_t Seed)
+TCorruptionStep StepFor(const TStepArguments& Arguments, std::span<const std::uint8_t> Image, std::uint64_t Seed)
 {
-  const TCorruptionRequest Request = ReadCorruptionFields(Arguments.Fields, Arguments.Mode, ImageSize, Seed);
-  if (!Request.Step)
-    throw TError(Request.Message);
-  return *Request.Step;
-}
-
-std::uint64_t ReadSeed(const std::string& Text)
-{
-  std::uint64_t Seed = 0;
-  const char* const End = Text.data() + Text.size();
-  const auto [Stop, Error] = std::from_chars(Text.data(), End, Seed, 16);
-  if (Text.empty() || Text.size() > MaxSeedDigits || Error != std::errc() || Stop != End)
-    throw TUsageError("--seed takes 1 to 16 hexadecimal digits, not \"" + Text + "\".");
-  return Seed;
+  TCorruptionStep Step = Arguments.Step;
+  if (Arguments.Part) {
+    const TOffsetSpan Part = ROMPartSpan(Image, *Arguments.Part);
+    Step.First = static_cast<std::int32_t>(Part.First);
+    Step.Last = static_cast<std::int32_t>(Part.Last);
+  } else {
+    Step.Last = HexFieldValue(Arguments.EndText);
+    Step.First = HexFieldValue(Arguments.StartText);
+  }
+  if (const std::optional<std::string> Refusal = RangeRefusal(Step.First, Step.Last, Image.size()))
+    throw TError(*Refusal);
+  if (TakesSeed(Step))
+    Step.Seed = Seed;
+  if (const std::optional<std::string> Refusal = StepRefusal(Step, Image.size()))
+    throw TError(*Refusal);
+  return Step;
 }
