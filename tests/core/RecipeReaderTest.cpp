@@ -218,6 +218,63 @@ INSTANTIATE_TEST_SUITE_P(
                        "Line 4 of the recipe: " + ExpectedMode + ", found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"."}));
 
 INSTANTIATE_TEST_SUITE_P(
+    ModesParameters, RecipeReaderRefuses,
+    testing::Values(
+        TRefusedRecipe{RecipeHeader + "step xor 10 1F\n",
+                       "Line 4 of the recipe: expected \"value\" after the offsets, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step replace-matching 10 1F value 00\n",
+                       "Line 4 of the recipe: expected \"match\" after the offsets, found \"value\"."},
+        TRefusedRecipe{RecipeHeader + "step replace-matching 10 1F match 3C\n",
+                       "Line 4 of the recipe: expected \"value\" after the match, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step nudge 10 1F value 80 seed 1\n",
+                       "Line 4 of the recipe: expected a hexadecimal byte from 01 to 7F after the \"value\" of a nudge, "
+                       "found \"80\"."},
+        TRefusedRecipe{RecipeHeader + "step nudge 10 1F value 7F\n",
+                       "Line 4 of the recipe: expected \"seed\" after the parameters of a step that draws from a seed, "
+                       "found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step rotate-left 10 1F by 8\n",
+                       "Line 4 of the recipe: expected a decimal number of bits from 1 to 7 after \"by\", found \"8\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by 0\n",
+                       "Line 4 of the recipe: expected a decimal number of bytes from -2147483647 to 2147483647, other "
+                       "than 0, after \"by\", found \"0\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by +3\n",
+                       "Line 4 of the recipe: expected a decimal number of bytes from -2147483647 to 2147483647, other "
+                       "than 0, after \"by\", found \"+3\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by 2 every 2\n",
+                       "Line 4 of the recipe: expected the end of the line, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step copy-from 10 1F from 10005\n",
+                       "Line 4 of the recipe: offset 10014 lies past the end of the ROM (rom-size 65552, that is 10010 "
+                       "in hexadecimal)."},
+        TRefusedRecipe{RecipeHeader + "step copy-from 10 1F from FFFFFFFF\n",
+                       "Line 4 of the recipe: offset FFFFFFFF lies past the end of the ROM (rom-size 65552, that is "
+                       "10010 in hexadecimal)."},
+        TRefusedRecipe{RecipeHeader + "step shuffle 10 1F block 0 seed 1\n",
+                       "Line 4 of the recipe: expected a decimal number from 1 to 65535 after \"block\", found \"0\"."},
+        TRefusedRecipe{RecipeHeader + "step shuffle 10 1F block 16\n",
+                       "Line 4 of the recipe: expected \"seed\" after the parameters of a step that draws from a seed, "
+                       "found the end of the line."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ChosenBytes, RecipeReaderRefuses,
+    testing::Values(
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 bytes 3\n",
+                       "Line 4 of the recipe: expected \"seed\" before \"bytes\", since the seed chooses the bytes, "
+                       "found \"bytes\"."},
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 seed 5\n",
+                       "Line 4 of the recipe: expected \"bytes\" after the seed, which this mode takes only to choose "
+                       "the bytes it changes, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 seed 5 every 2\n",
+                       "Line 4 of the recipe: expected \"bytes\" after the seed, which this mode takes only to choose "
+                       "the bytes it changes, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step random 10 1F seed 5 bytes 17\n",
+                       "Line 4 of the recipe: the step changes 17 chosen bytes, but its range holds only 16."},
+        TRefusedRecipe{RecipeHeader + "step random 10 1F seed 5 bytes 3 every 2\n",
+                       "Line 4 of the recipe: expected the end of the line, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step xor 10 1F value 1 seed 5 bytes 0\n",
+                       "Line 4 of the recipe: expected a decimal number from 1 to 2147483647 after \"bytes\", found "
+                       "\"0\"."}));
+
+INSTANTIATE_TEST_SUITE_P(
     Characters, RecipeReaderRefuses,
     testing::Values(
         TRefusedRecipe{RecipeHeader + std::string("step replace 0 0 value 00\0\n", 27),
