@@ -1,6 +1,7 @@
 #include "RandomStream.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -35,16 +36,50 @@ std::uint64_t LittleEndian(std::uint64_t Word)
   return Word;
 }
 
+// Words FirstWord, FirstWord + 1, ... of the stream, each given to Store with its number from
+// 0. The words do not depend on each other, so the compiler computes several at a time;
+// FillStreamBytes and FillStreamWords are built once a vector instruction set, and the one
+// the machine has is taken when the program starts.
+template <typename TStore>
+void ComputeStreamWords(std::uint64_t Seed, std::uint64_t FirstWord, std::size_t Count, TStore Store)
+{
+  for (std::size_t Index = 0; Index < Count; ++Index)
+    Store(Index, StreamWord(Seed, FirstWord + Index));
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+FillStreamBytes(std::uint64_t Seed, std::uint64_t FirstWord, std::uint8_t* Out, std::size_t Count)
+{
+  ComputeStreamWords(Seed, FirstWord, Count, [Out](std::size_t Index, std::uint64_t Word) {
+    const std::uint64_t Stored = LittleEndian(Word);
+    std::memcpy(Out + Index * WordSize, &Stored, WordSize);
+  });
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+FillStreamWords(std::uint64_t Seed, std::uint64_t FirstWord, std::uint64_t* Words, std::size_t Count)
+{
+  ComputeStreamWords(Seed, FirstWord, Count, [Words](std::size_t Index, std::uint64_t Word) { Words[Index] = Word; });
+}
+
 void CopyWordPart(std::uint64_t Word, std::size_t FromByte, std::uint8_t* Out, std::size_t Count)
 {
   const std::uint64_t Stored = LittleEndian(Word);
   std::memcpy(Out, reinterpret_cast<const std::uint8_t*>(&Stored) + FromByte, Count);
 }
 
-// D(n, Bound) of RandomStream.h, Seed being the flipped seed.
-std::uint64_t DrawBelow(std::uint64_t FlippedSeed, std::uint64_t Index, std::uint64_t Bound)
+// Runs Trade(t, partner of t) for the first Count trades of the seed's shuffle of Total
+// things, their partners drawn a batch at a time.
+template <typename TTrade>
+void ForEachTrade(std::uint64_t Seed, std::uint64_t Total, std::uint64_t Count, TTrade Trade)
 {
-  return static_cast<std::uint64_t>((TWideProduct{StreamWord(FlippedSeed, Index)} * Bound) >> 64);
+  std::array<std::uint64_t, 256> Partners;
+  for (std::uint64_t First = 0; First < Count; First += Partners.size()) {
+    const auto Batch = static_cast<std::size_t>(std::min<std::uint64_t>(Partners.size(), Count - First));
+    FillShufflePartners(Seed, First, Total, {Partners.data(), Batch});
+    for (std::size_t Index = 0; Index < Batch; ++Index)
+      Trade(static_cast<std::uint32_t>(First + Index), static_cast<std::uint32_t>(Partners[Index]));
+  }
 }
 
 // Choosing a few bytes of a long range keeps only the places the trades moved; choosing many
@@ -58,24 +93,32 @@ std::vector<std::uint32_t> ChosenFromFew(std::uint64_t Seed, std::uint32_t Lengt
     const auto Found = Moved.find(Place);
     return Found == Moved.end() ? Place : Found->second;
   };
-  for (std::uint32_t Trade = 0; Trade < Count; ++Trade) {
-    const auto Partner = static_cast<std::uint32_t>(Trade + DrawBelow(Seed ^ DrawSeedFlip, Trade, Length - Trade));
+  ForEachTrade(Seed, Length, Count, [&](std::uint32_t Trade, std::uint32_t Partner) {
     Chosen[Trade] = At(Partner);
     Moved[Partner] = At(Trade); // place Trade is never looked at again
-  }
+  });
   return Chosen;
 }
 
+// In ascending order, without sorting: the chosen places are marked, then read in order.
 std::vector<std::uint32_t> ChosenFromMany(std::uint64_t Seed, std::uint32_t Length, std::uint32_t Count)
 {
   std::vector<std::uint32_t> Places(Length);
   std::iota(Places.begin(), Places.end(), 0u);
-  for (std::uint32_t Trade = 0; Trade < Count; ++Trade) {
-    const auto Partner = static_cast<std::uint32_t>(Trade + DrawBelow(Seed ^ DrawSeedFlip, Trade, Length - Trade));
-    std::swap(Places[Trade], Places[Partner]);
+  ForEachTrade(Seed, Length, Count,
+               [&Places](std::uint32_t Trade, std::uint32_t Partner) { std::swap(Places[Trade], Places[Partner]); });
+  std::vector<std::uint8_t> IsChosen(Length);
+  for (std::uint32_t Trade = 0; Trade < Count; ++Trade)
+    IsChosen[Places[Trade]] = 1;
+  // Every place is written, and the next one written over it unless it was chosen.
+  std::vector<std::uint32_t> Chosen(std::size_t{Count} + 1);
+  std::size_t Taken = 0;
+  for (std::uint32_t Place = 0; Place < Length; ++Place) {
+    Chosen[Taken] = Place;
+    Taken += IsChosen[Place];
   }
-  Places.resize(Count);
-  return Places;
+  Chosen.resize(Count);
+  return Chosen;
 }
 
 } // namespace
@@ -83,16 +126,18 @@ std::vector<std::uint32_t> ChosenFromMany(std::uint64_t Seed, std::uint32_t Leng
 void FillShufflePartners(std::uint64_t Seed, std::uint64_t FirstTrade, std::uint64_t Total,
                          std::span<std::uint64_t> Partners)
 {
+  FillStreamWords(Seed ^ DrawSeedFlip, FirstTrade, Partners.data(), Partners.size());
   for (std::size_t Index = 0; Index < Partners.size(); ++Index) {
     const std::uint64_t Trade = FirstTrade + Index;
-    Partners[Index] = Trade + DrawBelow(Seed ^ DrawSeedFlip, Trade, Total - Trade);
+    Partners[Index] = Trade + static_cast<std::uint64_t>((TWideProduct{Partners[Index]} * (Total - Trade)) >> 64);
   }
 }
 
 std::vector<std::uint32_t> ChosenOffsets(std::uint64_t Seed, std::uint32_t Length, std::uint32_t Count)
 {
-  std::vector<std::uint32_t> Chosen =
-      std::uint64_t{Count} * 16 < Length ? ChosenFromFew(Seed, Length, Count) : ChosenFromMany(Seed, Length, Count);
+  if (std::uint64_t{Count} * 16 >= Length)
+    return ChosenFromMany(Seed, Length, Count);
+  std::vector<std::uint32_t> Chosen = ChosenFromFew(Seed, Length, Count);
   std::ranges::sort(Chosen);
   return Chosen;
 }
@@ -107,8 +152,9 @@ void FillFromRandomStream(std::uint64_t Seed, std::uint64_t FirstIndex, std::spa
     CopyWordPart(StreamWord(Seed, WordIndex++), Skip, Out, Count);
     Out += Count, Left -= Count;
   }
-  for (; Left >= WordSize; Out += WordSize, Left -= WordSize)
-    CopyWordPart(StreamWord(Seed, WordIndex++), 0, Out, WordSize);
+  const std::size_t Words = Left / WordSize;
+  FillStreamBytes(Seed, WordIndex, Out, Words);
+  WordIndex += Words, Out += Words * WordSize, Left -= Words * WordSize;
   if (Left > 0)
     CopyWordPart(StreamWord(Seed, WordIndex), 0, Out, Left);
 }

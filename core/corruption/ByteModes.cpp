@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -21,12 +22,24 @@ void Flip(std::span<std::uint8_t> Bytes, std::uint8_t Mask)
   std::ranges::transform(Bytes, Bytes.begin(), [Mask](std::uint8_t Byte) { return std::uint8_t(Byte ^ Mask); });
 }
 
-// Bits 0 to 7 to the left, what falls out on the left coming back on the right.
+// Bits 0 to 7 to the left, what falls out on the left coming back on the right. Eight bytes
+// at a time as one word: the bits shifted out of a byte into its neighbour are masked away,
+// and the compiler does many words at once, as it cannot shifts of single bytes.
 void RotateLeft(std::span<std::uint8_t> Bytes, unsigned Bits)
 {
-  std::ranges::transform(Bytes, Bytes.begin(), [Bits](std::uint8_t Byte) {
-    return std::uint8_t(Byte << Bits | Byte >> (8 - Bits));
-  });
+  const auto Rotated = [Bits](std::uint8_t Byte) { return std::uint8_t(Byte << Bits | Byte >> (8 - Bits)); };
+  constexpr std::uint64_t EveryByte = 0x0101010101010101;
+  const std::uint64_t Kept = EveryByte * std::uint8_t(0xFF << Bits);
+  const std::uint64_t Wrapped = EveryByte * (0xFF >> (8 - Bits));
+  const std::size_t Words = Bytes.size() / 8;
+  std::uint8_t* const First = Bytes.data();
+  for (std::size_t Index = 0; Index < Words; ++Index) {
+    std::uint64_t Word;
+    std::memcpy(&Word, First + Index * 8, 8);
+    Word = ((Word << Bits) & Kept) | ((Word >> (8 - Bits)) & Wrapped);
+    std::memcpy(First + Index * 8, &Word, 8);
+  }
+  std::ranges::transform(Bytes.subspan(Words * 8), Bytes.begin() + static_cast<std::ptrdiff_t>(Words * 8), Rotated);
 }
 
 void ReplaceMatching(std::span<std::uint8_t> Bytes, std::uint8_t Match, std::uint8_t Value)
@@ -37,23 +50,31 @@ void ReplaceMatching(std::span<std::uint8_t> Bytes, std::uint8_t Match, std::uin
 
 // Each byte moves by d = s mod (2V + 1) - V, s being its byte of the stream. The remainder
 // is taken by a multiplication (exact for every byte and divisor below 256, since 255 * 255
-// < 2^16), which the compiler does on many bytes at once, as it cannot a division.
+// < 2^16), which the compiler does on many bytes at once, as it cannot a division; built
+// once a vector instruction set, the one the machine has is taken when the program starts.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+MoveByStream(std::uint8_t* __restrict Bytes, const std::uint8_t* __restrict Stream, std::size_t Count,
+             std::uint8_t Value, bool Backwards)
+{
+  const std::uint16_t Divisor = 2 * Value + 1;
+  const auto Reciprocal = static_cast<std::uint16_t>(65536 / Divisor + 1);
+  const auto Sign = static_cast<std::uint8_t>(Backwards ? 0xFF : 0x01);
+  for (std::size_t Index = 0; Index < Count; ++Index) {
+    const std::uint16_t Drawn = Stream[Index];
+    const auto Quotient = static_cast<std::uint16_t>((std::uint32_t{Drawn} * Reciprocal) >> 16);
+    const auto Delta = static_cast<std::uint8_t>(Drawn - Quotient * Divisor - Value);
+    Bytes[Index] = static_cast<std::uint8_t>(Bytes[Index] + Delta * Sign);
+  }
+}
+
 void Nudge(std::span<std::uint8_t> Bytes, std::uint64_t Seed, std::uint64_t FirstChange, std::uint8_t Value,
            bool Backwards)
 {
-  const std::uint16_t Divisor = 2 * Value + 1;
-  const std::uint32_t Reciprocal = 65536 / Divisor + 1;
-  std::array<std::uint8_t, 1024> Stream;
+  std::array<std::uint8_t, 4096> Stream;
   for (std::size_t Done = 0; Done < Bytes.size();) {
     const std::size_t Count = std::min(Stream.size(), Bytes.size() - Done);
     FillFromRandomStream(Seed, FirstChange + Done, {Stream.data(), Count});
-    std::uint8_t* const Part = Bytes.data() + Done;
-    for (std::size_t Index = 0; Index < Count; ++Index) {
-      const std::uint16_t Drawn = Stream[Index];
-      const auto Quotient = static_cast<std::uint16_t>((Drawn * Reciprocal) >> 16);
-      const auto Delta = static_cast<std::uint8_t>(Drawn - Quotient * Divisor - Value);
-      Part[Index] = static_cast<std::uint8_t>(Backwards ? Part[Index] - Delta : Part[Index] + Delta);
-    }
+    MoveByStream(Bytes.data() + Done, Stream.data(), Count, Value, Backwards);
     Done += Count;
   }
 }

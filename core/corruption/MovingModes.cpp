@@ -42,7 +42,7 @@ void SwapAnyBlocks(std::uint8_t* Left, std::uint8_t* Right, std::size_t Size)
 template <void (*Swap)(std::uint8_t*, std::uint8_t*, std::size_t)>
 void ShuffleWholeBlocks(std::uint8_t* Range, std::uint64_t Blocks, std::size_t BlockSize, std::uint64_t Seed)
 {
-  constexpr std::size_t Batch = 256, Ahead = 16;
+  constexpr std::size_t Batch = 1024, Ahead = 64;
   std::array<std::uint64_t, Batch> Partners;
   for (std::uint64_t FirstTrade = 0; FirstTrade + 1 < Blocks; FirstTrade += Batch) {
     const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Batch, Blocks - 1 - FirstTrade));
