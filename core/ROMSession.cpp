@@ -113,6 +113,22 @@ void TROMSession::SetStepOn(std::size_t Index, bool On)
   Changed();
 }
 
+bool TROMSession::CanReroll() const
+{
+  return IsOpen() && Edits->CanUndo() && TakesSeed(Edits->Step(Edits->Position() - 1));
+}
+
+void TROMSession::Reroll(std::uint64_t Seed)
+{
+  if (!CanReroll())
+    throw TError("There is nothing to re-roll: the last corruption draws nothing from a seed.");
+  TCorruptionStep Step = Edits->Step(Edits->Position() - 1);
+  Step.Seed = Seed;
+  Edits->Undo();
+  Edits->Apply(Step);
+  Changed();
+}
+
 bool TROMSession::ChangedOnDisk() const
 {
   return StampOf(ROMFileName) != Stamp;

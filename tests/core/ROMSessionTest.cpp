@@ -133,3 +133,35 @@ TEST_F(ROMSession, NoJournalIsKeptWhenNoBackupCouldBeMade)
   Session.Close();
   EXPECT_TRUE(fs::is_directory(Backup));
 }
+
+// Re-rolling takes the last step back and makes it again from another seed, in its place.
+TEST_F(ROMSession, ARerollMakesTheLastStepAgainWithAnotherSeed)
+{
+  TROMSession Session;
+  ASSERT_TRUE(Session.Open(TROMOpening(ROM, Backup)));
+  EXPECT_FALSE(Session.CanReroll());
+  const TCorruptionStep First{.First = 0x10, .Last = 0x7F, .Mode = TCorruptionMode::Xor, .Value = 0xFF};
+  const TCorruptionStep Chosen{.First = 0x20, .Last = 0x9F, .Seed = 1, .Count = 9, .Mode = TCorruptionMode::Replace};
+  Session.Apply(First);
+  EXPECT_FALSE(Session.CanReroll()) << "a xor of every byte draws nothing";
+  EXPECT_THROW(Session.Reroll(2), TError);
+  Session.Apply(Chosen);
+  Session.Apply({.First = 0, .Last = 3, .Seed = 5, .Mode = TCorruptionMode::Random});
+  Session.Undo(); // what could have been redone goes with the re-roll
+  ASSERT_TRUE(Session.CanReroll());
+  Session.Reroll(2);
+
+  TCorruptionStep Rerolled = Chosen;
+  Rerolled.Seed = 2;
+  ASSERT_EQ(Session.History().Count(), 2u);
+  EXPECT_EQ(Session.History().Step(1), Rerolled);
+  TBytes Expected = Clean;
+  ApplyStep(First, Expected);
+  ApplyStep(Rerolled, Expected);
+  EXPECT_EQ(Session.Image(), Expected);
+  EXPECT_EQ(JournalImage(), Expected);
+  Session.Undo();
+  TBytes Before = Clean;
+  ApplyStep(First, Before);
+  EXPECT_EQ(Session.Image(), Before);
+}
