@@ -5,6 +5,7 @@
 #include "CDLRangeModel.h"
 #include "CDLReading.h"
 #include "CorruptionFields.h"
+#include "EnginesWindow.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
@@ -19,6 +20,7 @@
 #include "SelectionOnFocus.h"
 #include "StepText.h"
 #include "WholeFile.h"
+#include "corruption/Targets.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -110,6 +112,7 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   ui->lvwCDLOffsets->setModel(RangeModel);
   new TSelectionOnFocus(ui->lvwCDLOffsets);
   History = new TfrmHistory(Session, this);
+  Engines = new TfrmEngines(Session, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -118,6 +121,7 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
     Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
   History->setFont(font()); // a window of its own: fonts do not pass on to it
+  Engines->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -154,6 +158,10 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actSaveRecipe, &QAction::triggered, &TfrmTavroxMain::actSaveRecipeExecute);
   Handle(ui->actApplyRecipe, &QAction::triggered, &TfrmTavroxMain::actApplyRecipeExecute);
   Handle(ui->actSaveCorruptedCopy, &QAction::triggered, &TfrmTavroxMain::actSaveCorruptedCopyExecute);
+  Handle(ui->actEngines, &QAction::triggered, &TfrmTavroxMain::actEnginesExecute);
+  Handle(Engines, &TfrmEngines::CorruptRequested, &TfrmTavroxMain::cmdEnginesCorruptClick);
+  Handle(Engines, &TfrmEngines::RerollRequested, &TfrmTavroxMain::cmdEnginesRerollClick);
+  Handle(Engines, &TfrmEngines::RangeChosen, &TfrmTavroxMain::lvwEnginesRangeDblClick);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -227,6 +235,26 @@ void TfrmTavroxMain::SessionChanged()
   ui->actApplyRecipe->setEnabled(Open);
   ui->actSaveCorruptedCopy->setEnabled(Open);
   History->Follow();
+  Engines->Follow();
+  HeaderChanged = false;
+  ShowNotes();
+}
+
+void TfrmTavroxMain::CorruptSession(const std::function<void()>& Change)
+{
+  const TROMImage& Image = Session.Image();
+  const TROMImage Header(Image.begin(), Image.begin() + std::min<std::ptrdiff_t>(INESHeaderSize, std::ssize(Image)));
+  ChangeSession(Change);
+  HeaderChanged = ChangedINESHeader(Header, Session.Image());
+  ShowNotes();
+}
+
+void TfrmTavroxMain::ShowNotes()
+{
+  if (HeaderChanged)
+    NotesPanel->setText(QStringLiteral("This changed the iNES header: the ROM may no longer load."));
+  else
+    NotesPanel->setText(LastLog ? LogNoteText(*LastLog) : QString());
 }
 
 void TfrmTavroxMain::AutoSave()
@@ -258,9 +286,11 @@ void TfrmTavroxMain::OpenCDL(const std::string& Path)
   LastLog = Reading.Log;
   ui->actExportCDLDataToFile->setEnabled(true);
   StatusBarPanel->setText(QStringLiteral("Available Ranges: %1").arg(CDLRanges->Count()));
-  NotesPanel->setText(LogNoteText(Reading.Log));
+  HeaderChanged = false;
+  ShowNotes();
   SetClientHeight(RangeListClientHeight);
   RangeModel->ShowRanges(CDLRanges);
+  Engines->ShowLog(CDLRanges);
 }
 
 void TfrmTavroxMain::lstChunksDblClick()
@@ -302,7 +332,7 @@ void TfrmTavroxMain::cmdCorruptClick()
     return;
   const TCorruptionRequest Request = ReadCorruptionFields(FieldTexts(), SelectedMode(), Session.Image().size(), ClockSeed());
   if (Request.Step)
-    ChangeSession([&] { Session.Apply(*Request.Step); });
+    CorruptSession([&] { Session.Apply(*Request.Step); });
   Dialogs->ShowMessage(FromCore(Request.Message));
   if (Request.Step)
     AutoSave();

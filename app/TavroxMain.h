@@ -19,6 +19,7 @@ class TfrmTavroxMain;
 class QButtonGroup;
 class QLabel;
 class TCDLRangeModel;
+class TfrmEngines;
 class TfrmHistory;
 class TROMOpening;
 struct TCorruptionFields;
@@ -42,6 +43,7 @@ public:
   int ReplaceModeIndex() const;
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
+  TfrmEngines& EnginesWindow() const { return *Engines; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -80,6 +82,10 @@ private:
   void actSaveRecipeExecute();
   void actApplyRecipeExecute();
   void actSaveCorruptedCopyExecute();
+  void actEnginesExecute();
+  void cmdEnginesCorruptClick();
+  void cmdEnginesRerollClick();
+  void lvwEnginesRangeDblClick(std::int32_t First, std::int32_t Last);
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -118,7 +124,12 @@ private:
   // Runs a change to the session; the Edit menu and the history follow it, also when the
   // change fails part-way.
   void ChangeSession(const std::function<void()>& Change);
+  // As ChangeSession, for a change that applies steps: the status bar then tells whether it
+  // changed the iNES header.
+  void CorruptSession(const std::function<void()>& Change);
   void SessionChanged();
+  // The note beside the range count: a changed header, else what the log was.
+  void ShowNotes();
   // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
   void AutoSave();
 
@@ -129,6 +140,7 @@ private:
   QLabel* NotesPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
+  TfrmEngines* Engines;
 
   TROMSession Session;
   // The ROM chosen last, even when it could not be read: the report names it.
@@ -136,6 +148,8 @@ private:
   std::string CDLFileName;
   std::shared_ptr<TCDLRangeList> CDLRanges;
   std::optional<TCDLLogSummary> LastLog;
+  // Whether the last change of the session applied steps that changed the iNES header.
+  bool HeaderChanged = false;
   // Set when the restore at exit failed: the backup is then the only copy of the ROM as it was.
   bool KeepBackupAtClose = false;
 };

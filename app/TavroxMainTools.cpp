@@ -64,7 +64,7 @@ void TfrmTavroxMain::actApplyRecipeExecute()
   std::vector<TCorruptionStep> Steps;
   for (const TRecipeStep& Step : Recipe.Steps)
     Steps.push_back(Step.Step);
-  ChangeSession([&] { Session.ApplyAll(Steps); });
+  CorruptSession([&] { Session.ApplyAll(Steps); });
   Dialogs->ShowMessage(Steps.size() == 1 ? QStringLiteral("The recipe's corruption has been applied.")
                                          : QStringLiteral("The recipe's %1 corruptions have been applied.").arg(Steps.size()));
   AutoSave();
