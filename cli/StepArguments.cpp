@@ -79,7 +79,7 @@ std::string ModeOption(TCorruptionMode Mode)
 // Why the mode takes no such option: the parameters it takes instead.
 std::string NotTakenReason(TCorruptionMode Mode)
 {
-  if (Mode == TCorruptionMode::Random)
+  if (ModeFacts(Mode).Seeded && ParametersOf(Mode).empty())
     return "its bytes come from the seed";
   std::string Takes;
   for (const TParameterRule& Rule : ParametersOf(Mode))

@@ -100,7 +100,8 @@ TOffsetSpan WrittenSpan(const TCorruptionStep& Step)
 
 TOffsetSpan ReadSpan(const TCorruptionStep& Step)
 {
-  if (Step.Mode != TCorruptionMode::CopyFrom)
+  // A mode that takes a source reads as many bytes from there as its range holds.
+  if (!RuleOf(Step.Mode, TParameter::From))
     return WrittenSpan(Step);
   return {Step.Operand, std::int64_t{Step.Operand} + (std::int64_t{Step.Last} - Step.First)};
 }

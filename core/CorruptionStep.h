@@ -43,7 +43,7 @@ struct TOffsetSpan {
 };
 
 // The offsets a step may write (its range), and those its new bytes are computed from: the
-// range too, but for Copy From its source.
+// range too, but for a mode that takes a source (TParameter::From) as many bytes from there.
 TOffsetSpan WrittenSpan(const TCorruptionStep& Step);
 TOffsetSpan ReadSpan(const TCorruptionStep& Step);
 

@@ -37,8 +37,9 @@ void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM)
   if (Last >= Size)
     throw TError(RecipeStepPastEndMessage(Step.Line, Corruption.Last, Size, ROM));
   const std::int64_t RangeSize = std::int64_t{Last} - First + 1;
-  if (Corruption.Mode == TCorruptionMode::CopyFrom) {
-    const auto Source = static_cast<std::uint32_t>(Corruption.Operand);
+  if (const TOffsetSpan Read = ReadSpan(Corruption); Read != WrittenSpan(Corruption)) {
+    // As the range's offsets, a source is compared as unsigned.
+    const auto Source = static_cast<std::uint32_t>(Read.First);
     const std::int64_t SourceLast = Source + RangeSize - 1;
     if (SourceLast >= Size)
       throw TError(RecipeStepPastEndMessage(Step.Line, static_cast<std::int32_t>(Source >= Size ? Source : SourceLast),

@@ -106,13 +106,10 @@ std::optional<std::string> RangeRefusal(std::int32_t Start, std::int32_t End, st
 std::optional<std::string> StepRefusal(const TCorruptionStep& Step, std::size_t ImageSize)
 {
   const std::int64_t RangeSize = std::int64_t{Step.Last} - Step.First + 1;
-  if (Step.Mode == TCorruptionMode::CopyFrom) {
-    const std::int64_t SourceLast = std::int64_t{Step.Operand} + RangeSize - 1;
-    if (Step.Operand < 0 || SourceLast >= static_cast<std::int64_t>(ImageSize))
-      return "The copy's source, " + HexOffsetText(Step.Operand) + " to " +
-             HexOffsetText(static_cast<std::int32_t>(SourceLast)) + ", must lie within the ROM, from 00000 to " +
-             HexOffsetText(static_cast<std::int32_t>(ImageSize - 1)) + ".";
-  }
+  if (const TOffsetSpan Read = ReadSpan(Step); Read.First < 0 || Read.Last >= static_cast<std::int64_t>(ImageSize))
+    return "The source, " + HexOffsetText(static_cast<std::int32_t>(Read.First)) + " to " +
+           HexOffsetText(static_cast<std::int32_t>(Read.Last)) + ", must lie within the ROM, from 00000 to " +
+           HexOffsetText(static_cast<std::int32_t>(ImageSize - 1)) + ".";
   if (!ModeFacts(Step.Mode).ReadsOtherOffsets && Step.Count > RangeSize)
     return "The range " + RangeText(Step) + " holds only " + std::to_string(RangeSize) + " bytes, fewer than the " +
            std::to_string(Step.Count) + " to change.";

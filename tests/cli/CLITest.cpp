@@ -301,7 +301,7 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "10-20", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
        "The range must lie within the ROM, from 00000 to 0001F."},
       {{"--range", "10-1F", "--mode", "copy-from", "--from", "11", "-o", "out.nes"}, 1,
-       "The copy's source, 00011 to 00020, must lie within the ROM, from 00000 to 0001F."},
+       "The source, 00011 to 00020, must lie within the ROM, from 00000 to 0001F."},
       {{"--range", "10-1F", "--mode", "xor", "--value", "1", "--bytes", "17", "-o", "out.nes"}, 1,
        "The range 00010-0001F holds only 16 bytes, fewer than the 17 to change."},
       {{"--range", "prg", "--mode", "xor", "--value", "1", "-o", "out.nes"}, 1,

@@ -217,8 +217,9 @@ TEST_P(EveryMode, WindowsGiveTheBytesOfTheWhole)
       std::ranges::copy(Window, Pieces.begin() + First);
       First += Length;
     }
-    if (!GetParam().ReadsOtherOffsets)
+    if (!GetParam().ReadsOtherOffsets) {
       ASSERT_EQ(Pieces, Whole) << DescribeStep(Step);
+    }
   }
 }
 

@@ -4,20 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace {
 
 using TImage = std::vector<std::uint8_t>;
-
-TImage RandomImage(std::size_t Size, std::mt19937& Random)
-{
-  TImage Image(Size);
-  for (std::uint8_t& Byte : Image)
-    Byte = static_cast<std::uint8_t>(Random());
-  return Image;
-}
 
 } // namespace
 

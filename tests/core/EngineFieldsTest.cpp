@@ -21,7 +21,13 @@ TBytes INESImage(std::uint8_t Flags6 = 0, std::uint8_t CHRBanks = 1)
 
 TEngineFields XorFields(TTarget Target)
 {
-  return {.Target = Target, .StartRange = "0", .EndRange = "1F", .Mode = TCorruptionMode::Xor, .Value = "FF"};
+  TEngineFields Fields;
+  Fields.Target = Target;
+  Fields.StartRange = "0";
+  Fields.EndRange = "1F";
+  Fields.Mode = TCorruptionMode::Xor;
+  Fields.Value = "FF";
+  return Fields;
 }
 
 TCorruptionRequest Read(const TEngineFields& Fields, const TBytes& Image, const TCDLRangeList* Log = nullptr)
@@ -98,7 +104,7 @@ TEST(EngineFields, RefusalsAreToldInTheWindowsWords)
   TEngineFields Copy = XorFields(TTarget::RangeFields);
   Copy.Mode = TCorruptionMode::CopyFrom;
   Copy.From = "6001";
-  EXPECT_EQ(Refusal(Copy), "The copy's source, 06001 to 06010, must lie within the ROM, from 00000 to 0600F.");
+  EXPECT_EQ(Refusal(Copy), "The source, 06001 to 06010, must lie within the ROM, from 00000 to 0600F.");
   TEngineFields Chosen = XorFields(TTarget::RangeFields);
   Chosen.ChosenBytes = true;
   Chosen.Bytes = "17";
