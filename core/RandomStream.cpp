@@ -1,5 +1,7 @@
 #include "RandomStream.h"
 
+#include "VectorClones.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -37,9 +39,7 @@ std::uint64_t LittleEndian(std::uint64_t Word)
 }
 
 // Words FirstWord, FirstWord + 1, ... of the stream, each given to Store with its number from
-// 0. The words do not depend on each other, so the compiler computes several at a time;
-// FillStreamBytes and FillStreamWords are built once a vector instruction set, and the one
-// the machine has is taken when the program starts.
+// 0. The words do not depend on each other, so the compiler computes several at a time.
 template <typename TStore>
 void ComputeStreamWords(std::uint64_t Seed, std::uint64_t FirstWord, std::size_t Count, TStore Store)
 {
@@ -47,7 +47,7 @@ void ComputeStreamWords(std::uint64_t Seed, std::uint64_t FirstWord, std::size_t
     Store(Index, StreamWord(Seed, FirstWord + Index));
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+TAVROX_VECTOR_CLONES void
 FillStreamBytes(std::uint64_t Seed, std::uint64_t FirstWord, std::uint8_t* Out, std::size_t Count)
 {
   ComputeStreamWords(Seed, FirstWord, Count, [Out](std::size_t Index, std::uint64_t Word) {
@@ -56,7 +56,7 @@ FillStreamBytes(std::uint64_t Seed, std::uint64_t FirstWord, std::uint8_t* Out, 
   });
 }
 
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+TAVROX_VECTOR_CLONES void
 FillStreamWords(std::uint64_t Seed, std::uint64_t FirstWord, std::uint64_t* Words, std::size_t Count)
 {
   ComputeStreamWords(Seed, FirstWord, Count, [Words](std::size_t Index, std::uint64_t Word) { Words[Index] = Word; });

@@ -1,6 +1,7 @@
 #include "ByteModes.h"
 
 #include "RandomStream.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <array>
@@ -50,9 +51,8 @@ void ReplaceMatching(std::span<std::uint8_t> Bytes, std::uint8_t Match, std::uin
 
 // Each byte moves by d = s mod (2V + 1) - V, s being its byte of the stream. The remainder
 // is taken by a multiplication (exact for every byte and divisor below 256, since 255 * 255
-// < 2^16), which the compiler does on many bytes at once, as it cannot a division; built
-// once a vector instruction set, the one the machine has is taken when the program starts.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void
+// < 2^16), which the compiler does on many bytes at once, as it cannot a division.
+TAVROX_VECTOR_CLONES void
 MoveByStream(std::uint8_t* __restrict Bytes, const std::uint8_t* __restrict Stream, std::size_t Count,
              std::uint8_t Value, bool Backwards)
 {
