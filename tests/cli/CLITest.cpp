@@ -152,6 +152,15 @@ const TBytes Log24K = [] {
   return Log;
 }();
 
+// "replace,increase,...,shuffle", as CLI11 lists the words --mode takes.
+std::string EveryModesWords()
+{
+  std::string Words;
+  for (const TModeFacts& Mode : CorruptionModes)
+    Words += (Words.empty() ? "" : ",") + std::string(Mode.Word);
+  return Words;
+}
+
 // Where the window, and tavrox-cli beside it, keep the backup of the ROM at ROMPath.
 std::string WindowBackupOf(const std::string& ROMPath)
 {
@@ -281,9 +290,7 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "\"Every\" takes a whole number of bytes from 1 to 65535, not \"0\"."},
       {{"--range", "10-1F", "--mode", "random", "--seed", "12345678901234567", "-o", "out.nes"}, 2,
        "--seed takes 1 to 16 hexadecimal digits, not \"12345678901234567\"."},
-      {{"--range", "10-1F", "--mode", "shred", "-o", "out.nes"}, 2,
-       "--mode: shred not in {replace,increase,decrease,random,xor,rotate-left,rotate-right,replace-matching,nudge,"
-       "shift,copy-from,shuffle}"},
+      {{"--range", "10-1F", "--mode", "shred", "-o", "out.nes"}, 2, "--mode: shred not in {" + EveryModesWords() + "}"},
       {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "out.nes"}, 2,
        "With --count, the file name given to -o must contain {n}, which becomes each variant's number, so that "
        "every variant gets a file of its own: \"out.nes\" does not."},

@@ -17,9 +17,14 @@ const std::string ExampleRecipe = "tavrox-recipe 1\n"
 
 const std::string RecipeHeader = "tavrox-recipe 1\nrom-size 65552\nrom-crc32 1A2B3C4D\n";
 
-const std::string ExpectedMode = "expected the mode after \"step\" (\"replace\", \"increase\", \"decrease\", "
-                                 "\"random\", \"xor\", \"rotate-left\", \"rotate-right\", \"replace-matching\", "
-                                 "\"nudge\", \"shift\", \"copy-from\" or \"shuffle\")";
+// "expected the mode after "step" ("replace", "increase", ... or "shuffle")": every mode's word.
+const std::string ExpectedMode = [] {
+  std::string Words;
+  for (std::size_t Index = 0; Index < CorruptionModes.size(); ++Index)
+    Words += (Index == 0 ? "\"" : Index + 1 < CorruptionModes.size() ? ", \"" : " or \"") +
+             std::string(CorruptionModes[Index].Word) + "\"";
+  return "expected the mode after \"step\" (" + Words + ")";
+}();
 
 std::string RefusalOf(const std::string& Text)
 {
