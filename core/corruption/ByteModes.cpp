@@ -51,26 +51,40 @@ void ReplaceMatching(std::span<std::uint8_t> Bytes, std::uint8_t Match, std::uin
 
 // Each byte moves by d = s mod (2V + 1) - V, s being its byte of the stream. The remainder
 // is taken by a multiplication (exact for every byte and divisor below 256, since 255 * 255
-// < 2^16), which the compiler does on many bytes at once, as it cannot a division.
-TAVROX_VECTOR_CLONES void
-MoveByStream(std::uint8_t* __restrict Bytes, const std::uint8_t* __restrict Stream, std::size_t Count,
-             std::uint8_t Value, bool Backwards)
+// < 2^16), which the compiler does on many bytes at once, as it cannot a division. Two bytes
+// are worked on as one 16-bit number, each in a half of its own, so that no byte has to be
+// widened first.
+TAVROX_VECTOR_CLONES void MoveByStream(std::uint8_t* __restrict Bytes, const std::uint8_t* __restrict Stream,
+                                       std::size_t Count, std::uint8_t Value, bool Backwards)
 {
   const std::uint16_t Divisor = 2 * Value + 1;
   const auto Reciprocal = static_cast<std::uint16_t>(65536 / Divisor + 1);
-  const auto Sign = static_cast<std::uint8_t>(Backwards ? 0xFF : 0x01);
-  for (std::size_t Index = 0; Index < Count; ++Index) {
-    const std::uint16_t Drawn = Stream[Index];
+  const auto Delta = [=](std::uint16_t Drawn) {
     const auto Quotient = static_cast<std::uint16_t>((std::uint32_t{Drawn} * Reciprocal) >> 16);
-    const auto Delta = static_cast<std::uint8_t>(Drawn - Quotient * Divisor - Value);
-    Bytes[Index] = static_cast<std::uint8_t>(Bytes[Index] + Delta * Sign);
+    return static_cast<std::uint16_t>((Drawn - Quotient * Divisor - Value) & 0xFF);
+  };
+  const std::size_t Pairs = Count / 2;
+  for (std::size_t Pair = 0; Pair < Pairs; ++Pair) {
+    std::uint16_t Drawn, Old;
+    std::memcpy(&Drawn, Stream + 2 * Pair, 2);
+    std::memcpy(&Old, Bytes + 2 * Pair, 2);
+    const auto Moves = static_cast<std::uint16_t>(Delta(Drawn & 0xFF) | Delta(Drawn >> 8) << 8);
+    // The top bit of each half is set apart, so that nothing carries or borrows past it.
+    const auto New = static_cast<std::uint16_t>(
+        Backwards ? ((Old | 0x8080) - (Moves & 0x7F7F)) ^ ((Old ^ ~Moves) & 0x8080)
+                  : ((Old & 0x7F7F) + (Moves & 0x7F7F)) ^ ((Old ^ Moves) & 0x8080));
+    std::memcpy(Bytes + 2 * Pair, &New, 2);
+  }
+  if (Count % 2 != 0) {
+    const std::uint8_t Last = static_cast<std::uint8_t>(Delta(Stream[Count - 1]));
+    Bytes[Count - 1] = static_cast<std::uint8_t>(Backwards ? Bytes[Count - 1] - Last : Bytes[Count - 1] + Last);
   }
 }
 
 void Nudge(std::span<std::uint8_t> Bytes, std::uint64_t Seed, std::uint64_t FirstChange, std::uint8_t Value,
            bool Backwards)
 {
-  std::array<std::uint8_t, 4096> Stream;
+  std::array<std::uint8_t, 1024> Stream;
   for (std::size_t Done = 0; Done < Bytes.size();) {
     const std::size_t Count = std::min(Stream.size(), Bytes.size() - Done);
     FillFromRandomStream(Seed, FirstChange + Done, {Stream.data(), Count});
