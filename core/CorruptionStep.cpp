@@ -88,24 +88,6 @@ void TransformWithin(const TCorruptionStep& Step, std::span<std::uint8_t> Window
 
 } // namespace
 
-bool TakesSeed(const TCorruptionStep& Step)
-{
-  return ModeFacts(Step.Mode).Seeded || (IsByteLocal(Step) && Step.Count > 0);
-}
-
-TOffsetSpan WrittenSpan(const TCorruptionStep& Step)
-{
-  return {Step.First, Step.Last};
-}
-
-TOffsetSpan ReadSpan(const TCorruptionStep& Step)
-{
-  // A mode that takes a source reads as many bytes from there as its range holds.
-  if (!RuleOf(Step.Mode, TParameter::From))
-    return WrittenSpan(Step);
-  return {Step.Operand, std::int64_t{Step.Operand} + (std::int64_t{Step.Last} - Step.First)};
-}
-
 std::size_t ChangedByteCount(const TCorruptionStep& Step)
 {
   if (IsByteLocal(Step) && Step.Count > 0)

@@ -30,7 +30,11 @@ struct TCorruptionStep {
 
 // Whether the step draws from its seed: its mode does, or it changes Count chosen bytes (which
 // the modes that read other offsets do not).
-bool TakesSeed(const TCorruptionStep& Step);
+inline bool TakesSeed(const TCorruptionStep& Step)
+{
+  const TModeFacts& Facts = ModeFacts(Step.Mode);
+  return Facts.Seeded || (!Facts.ReadsOtherOffsets && Step.Count > 0);
+}
 
 // The bytes from offset First to Last, both included.
 struct TOffsetSpan {
@@ -44,8 +48,17 @@ struct TOffsetSpan {
 
 // The offsets a step may write (its range), and those its new bytes are computed from: the
 // range too, but for a mode that takes a source (TParameter::From) as many bytes from there.
-TOffsetSpan WrittenSpan(const TCorruptionStep& Step);
-TOffsetSpan ReadSpan(const TCorruptionStep& Step);
+inline TOffsetSpan WrittenSpan(const TCorruptionStep& Step)
+{
+  return {Step.First, Step.Last};
+}
+
+inline TOffsetSpan ReadSpan(const TCorruptionStep& Step)
+{
+  if (!RuleOf(Step.Mode, TParameter::From))
+    return WrittenSpan(Step);
+  return {Step.Operand, std::int64_t{Step.Operand} + (std::int64_t{Step.Last} - Step.First)};
+}
 
 // How many bytes the step changes: for the modes that read other offsets, the whole range.
 std::size_t ChangedByteCount(const TCorruptionStep& Step);

@@ -385,7 +385,9 @@ TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
   } else {
     ReadIntensity(Words, Next.Text, Step);
   }
-  CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
+  // What the parameters add: a source, a count of chosen bytes.
+  if (ReadSpan(Step) != WrittenSpan(Step) || Step.Count > 0)
+    CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
   return Read;
 }
 

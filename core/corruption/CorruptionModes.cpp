@@ -26,20 +26,3 @@ std::string_view ParameterWord(TParameter Parameter)
   }
   return "";
 }
-
-std::span<const TParameterRule> ParametersOf(TCorruptionMode Mode)
-{
-  const auto& Rules = ModeFacts(Mode).Parameters;
-  std::size_t Count = 0;
-  while (Count < Rules.size() && Rules[Count].Parameter != TParameter::None)
-    ++Count;
-  return {Rules.data(), Count};
-}
-
-std::optional<TParameterRule> RuleOf(TCorruptionMode Mode, TParameter Parameter)
-{
-  for (const TParameterRule& Rule : ParametersOf(Mode))
-    if (Rule.Parameter == Parameter)
-      return Rule;
-  return std::nullopt;
-}

@@ -125,11 +125,24 @@ inline std::string_view ModeWord(TCorruptionMode Mode)
   return ModeFacts(Mode).Word;
 }
 
-// The rule of Parameter in Mode, or none when the mode does not take it.
-std::optional<TParameterRule> RuleOf(TCorruptionMode Mode, TParameter Parameter);
-
 // The parameters a mode takes, in order.
-std::span<const TParameterRule> ParametersOf(TCorruptionMode Mode);
+inline std::span<const TParameterRule> ParametersOf(TCorruptionMode Mode)
+{
+  const auto& Rules = ModeFacts(Mode).Parameters;
+  std::size_t Count = 0;
+  while (Count < Rules.size() && Rules[Count].Parameter != TParameter::None)
+    ++Count;
+  return {Rules.data(), Count};
+}
+
+// The rule of Parameter in Mode, or none when the mode does not take it.
+inline std::optional<TParameterRule> RuleOf(TCorruptionMode Mode, TParameter Parameter)
+{
+  for (const TParameterRule& Rule : ParametersOf(Mode))
+    if (Rule.Parameter == Parameter)
+      return Rule;
+  return std::nullopt;
+}
 
 // Whether every mode stands at its own place in the table.
 constexpr bool EveryModeAtItsPlace()
