@@ -62,11 +62,12 @@ void TCorruptionHistory::Apply(const TCorruptionStep& Step)
     Entries.pop_back();
   }
   Entries.push_back(TEntry{Step, true, nullptr});
+  const TChangedBytes Changed = ChangedBytesWithin(Step, 0, CurrentImage.size());
   if (Overwrites(Step) && StartSaving(Entries.size() - 1))
-    GatherChangedBytes(ChangedBytesWithin(Step, 0, CurrentImage.size()), CurrentImage.data(), Entries.back().Saved.get());
+    GatherChangedBytes(Changed, CurrentImage.data(), Entries.back().Saved.get());
   else
     MakeRoom(0);
-  ApplyStep(Step, CurrentImage);
+  ApplyStep(Step, Changed, CurrentImage, 0);
   ++Done;
 }
 
@@ -108,18 +109,19 @@ void TCorruptionHistory::SetOn(std::size_t Index, bool On)
   const TOffsetSpan Changed = SwitchedSpan(Index);
   const TOffsetSpan Window = NeededWindow(Changed, Entries.size());
   std::vector<std::uint8_t> Bytes = ReplayWindow(Index, Window);
-  const std::size_t ChangedOffset = static_cast<std::size_t>(Changed.First - Window.First);
+  const auto ChangedOffset = static_cast<std::size_t>(Changed.First - Window.First);
   for (std::size_t Later = Index; Later < Entries.size(); ++Later) {
     if (Later == Done)
       CopyPart(Bytes, Window.First, Changed, CurrentImage);
     const TEntry& Entry = Entries[Later];
     if (!Entry.On)
       continue;
+    const TChangedBytes InWindow = ChangedBytesWithin(Entry.Step, Window.First, Window.Size());
     if (Entry.Saved) {
-      const TChangedBytes Saved = ChangedBytesWithin(Entry.Step, Changed.First, Changed.Size());
-      GatherChangedBytes(Saved, Bytes.data() + ChangedOffset, Entry.Saved.get() + Saved.FirstChange);
+      const TChangedBytes Saved = ChangedBytesBetween(InWindow, ChangedOffset, ChangedOffset + Changed.Size() - 1);
+      GatherChangedBytes(Saved, Bytes.data(), Entry.Saved.get() + Saved.FirstChange);
     }
-    ApplyStep(Entry.Step, Bytes, Window.First);
+    ApplyStep(Entry.Step, InWindow, Bytes, Window.First);
   }
   if (Done == Entries.size())
     CopyPart(Bytes, Window.First, Changed, CurrentImage);

@@ -57,19 +57,25 @@ TChangedBytes ChosenWithin(const TCorruptionStep& Step, std::int64_t WindowFirst
   return Bytes;
 }
 
-// The window offset of changed byte Index (from 0) among Bytes.
-std::size_t PlaceOf(const TChangedBytes& Bytes, std::size_t Index)
+// Runs Visit(i, window offset) for the changed bytes From to From + Count - 1 of Bytes, i
+// counting from 0; the form of the bytes is asked once, not once a byte.
+template <typename TVisit>
+void VisitPlaces(const TChangedBytes& Bytes, std::size_t From, std::size_t Count, TVisit Visit)
 {
-  return Bytes.Chosen.empty() ? Bytes.WindowOffset + Index * Bytes.Stride : Bytes.Chosen[Index];
+  if (Bytes.Chosen.empty()) {
+    for (std::size_t Index = 0; Index < Count; ++Index)
+      Visit(Index, Bytes.WindowOffset + (From + Index) * Bytes.Stride);
+  } else {
+    for (std::size_t Index = 0; Index < Count; ++Index)
+      Visit(Index, std::size_t{Bytes.Chosen[From + Index]});
+  }
 }
 
-// A byte-local step's change, or with Backwards its undoing, of the bytes it changes in the
+// A byte-local step's change, or with Backwards its undoing, of its changed bytes Bytes in the
 // window. Bytes that do not follow each other are gathered a part at a time, changed
 // together and put back, so that every mode's loop works on consecutive bytes.
-void TransformWithin(const TCorruptionStep& Step, std::span<std::uint8_t> Window, std::int64_t WindowFirst,
-                     bool Backwards)
+void Transform(const TCorruptionStep& Step, const TChangedBytes& Bytes, std::span<std::uint8_t> Window, bool Backwards)
 {
-  const TChangedBytes Bytes = ChangedBytesWithin(Step, WindowFirst, Window.size());
   if (Bytes.Chosen.empty() && Bytes.Stride == 1) {
     TransformBytes(Step, Window.subspan(Bytes.WindowOffset, Bytes.Count), Bytes.FirstChange, Backwards);
     return;
@@ -77,11 +83,9 @@ void TransformWithin(const TCorruptionStep& Step, std::span<std::uint8_t> Window
   std::array<std::uint8_t, 512> Part;
   for (std::size_t Done = 0; Done < Bytes.Count;) {
     const std::size_t Count = std::min(Part.size(), Bytes.Count - Done);
-    for (std::size_t Index = 0; Index < Count; ++Index)
-      Part[Index] = Window[PlaceOf(Bytes, Done + Index)];
+    VisitPlaces(Bytes, Done, Count, [&](std::size_t Index, std::size_t Place) { Part[Index] = Window[Place]; });
     TransformBytes(Step, {Part.data(), Count}, Bytes.FirstChange + Done, Backwards);
-    for (std::size_t Index = 0; Index < Count; ++Index)
-      Window[PlaceOf(Bytes, Done + Index)] = Part[Index];
+    VisitPlaces(Bytes, Done, Count, [&](std::size_t Index, std::size_t Place) { Window[Place] = Part[Index]; });
     Done += Count;
   }
 }
@@ -108,8 +112,7 @@ void GatherChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Window, 
     std::memcpy(Gathered, Window + Bytes.WindowOffset, Bytes.Count);
     return;
   }
-  for (std::size_t Index = 0; Index < Bytes.Count; ++Index)
-    Gathered[Index] = Window[PlaceOf(Bytes, Index)];
+  VisitPlaces(Bytes, 0, Bytes.Count, [&](std::size_t Index, std::size_t Place) { Gathered[Index] = Window[Place]; });
 }
 
 void ScatterChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Gathered, std::uint8_t* Window)
@@ -118,19 +121,44 @@ void ScatterChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Gathere
     std::memcpy(Window + Bytes.WindowOffset, Gathered, Bytes.Count);
     return;
   }
-  for (std::size_t Index = 0; Index < Bytes.Count; ++Index)
-    Window[PlaceOf(Bytes, Index)] = Gathered[Index];
+  VisitPlaces(Bytes, 0, Bytes.Count, [&](std::size_t Index, std::size_t Place) { Window[Place] = Gathered[Index]; });
+}
+
+TChangedBytes ChangedBytesBetween(const TChangedBytes& Bytes, std::size_t First, std::size_t Last)
+{
+  if (Bytes.Chosen.empty()) {
+    const std::size_t Skipped = First > Bytes.WindowOffset ? (First - Bytes.WindowOffset + Bytes.Stride - 1) / Bytes.Stride : 0;
+    if (Skipped >= Bytes.Count || Bytes.WindowOffset + Skipped * Bytes.Stride > Last)
+      return {};
+    const std::size_t Kept = std::min(Bytes.Count - Skipped, (Last - Bytes.WindowOffset) / Bytes.Stride - Skipped + 1);
+    return {Bytes.FirstChange + Skipped, Kept, Bytes.WindowOffset + Skipped * Bytes.Stride, Bytes.Stride, {}};
+  }
+  const auto Begin = std::ranges::lower_bound(Bytes.Chosen, static_cast<std::uint32_t>(First));
+  const auto End = std::ranges::upper_bound(Bytes.Chosen, static_cast<std::uint32_t>(Last));
+  if (Begin >= End)
+    return {};
+  return {Bytes.FirstChange + static_cast<std::size_t>(Begin - Bytes.Chosen.begin()), static_cast<std::size_t>(End - Begin),
+          0, 1, std::vector<std::uint32_t>(Begin, End)};
 }
 
 void ApplyStep(const TCorruptionStep& Step, std::span<std::uint8_t> Window, std::int64_t WindowFirst)
 {
   if (IsByteLocal(Step))
-    TransformWithin(Step, Window, WindowFirst, false);
+    Transform(Step, ChangedBytesWithin(Step, WindowFirst, Window.size()), Window, false);
+  else
+    ApplyMovingStep(Step, Window, WindowFirst);
+}
+
+void ApplyStep(const TCorruptionStep& Step, const TChangedBytes& Bytes, std::span<std::uint8_t> Window,
+               std::int64_t WindowFirst)
+{
+  if (IsByteLocal(Step))
+    Transform(Step, Bytes, Window, false);
   else
     ApplyMovingStep(Step, Window, WindowFirst);
 }
 
 void UndoStep(const TCorruptionStep& Step, std::span<std::uint8_t> Image)
 {
-  TransformWithin(Step, Image, 0, true);
+  Transform(Step, ChangedBytesWithin(Step, 0, Image.size()), Image, true);
 }

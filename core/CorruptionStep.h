@@ -77,6 +77,9 @@ struct TChangedBytes {
 };
 TChangedBytes ChangedBytesWithin(const TCorruptionStep& Step, std::int64_t WindowFirst, std::size_t WindowSize);
 
+// Those of Bytes that lie at the window's offsets First to Last.
+TChangedBytes ChangedBytesBetween(const TChangedBytes& Bytes, std::size_t First, std::size_t Last);
+
 // Copies the changed bytes out of a window into consecutive bytes, and back.
 void GatherChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Window, std::uint8_t* Gathered);
 void ScatterChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Gathered, std::uint8_t* Window);
@@ -89,6 +92,10 @@ void ScatterChangedBytes(const TChangedBytes& Bytes, const std::uint8_t* Gathere
 // to the whole image at once. A step that reads other offsets changes a window only when the
 // window holds every byte it reads (ReadSpan), and then its bytes within the window.
 void ApplyStep(const TCorruptionStep& Step, std::span<std::uint8_t> Window, std::int64_t WindowFirst = 0);
+// The same, Bytes being ChangedBytesWithin the window: for a caller that needed them already,
+// since finding the chosen bytes of a step is much of its work.
+void ApplyStep(const TCorruptionStep& Step, const TChangedBytes& Bytes, std::span<std::uint8_t> Window,
+               std::int64_t WindowFirst);
 
 // Takes a step whose mode does not overwrite out of the image it was applied to, as a
 // Decrease takes back an Increase.

@@ -100,25 +100,26 @@ std::vector<std::uint32_t> ChosenFromFew(std::uint64_t Seed, std::uint32_t Lengt
   return Chosen;
 }
 
-// In ascending order, without sorting: the chosen places are marked, then read in order.
+// In ascending order, without sorting: the chosen places are marked, then read in order. The
+// mark is the top bit of each place's entry (ranges are shorter than 2^31 bytes), and the
+// chosen places are written over the entries already read, so that one list does it all.
 std::vector<std::uint32_t> ChosenFromMany(std::uint64_t Seed, std::uint32_t Length, std::uint32_t Count)
 {
+  constexpr std::uint32_t Mark = std::uint32_t{1} << 31;
   std::vector<std::uint32_t> Places(Length);
   std::iota(Places.begin(), Places.end(), 0u);
   ForEachTrade(Seed, Length, Count,
                [&Places](std::uint32_t Trade, std::uint32_t Partner) { std::swap(Places[Trade], Places[Partner]); });
-  std::vector<std::uint8_t> IsChosen(Length);
   for (std::uint32_t Trade = 0; Trade < Count; ++Trade)
-    IsChosen[Places[Trade]] = 1;
-  // Every place is written, and the next one written over it unless it was chosen.
-  std::vector<std::uint32_t> Chosen(std::size_t{Count} + 1);
+    Places[Places[Trade] & ~Mark] |= Mark;
   std::size_t Taken = 0;
   for (std::uint32_t Place = 0; Place < Length; ++Place) {
-    Chosen[Taken] = Place;
-    Taken += IsChosen[Place];
+    const bool IsChosen = (Places[Place] & Mark) != 0;
+    Places[Taken] = Place;
+    Taken += IsChosen;
   }
-  Chosen.resize(Count);
-  return Chosen;
+  Places.resize(Count);
+  return Places;
 }
 
 } // namespace
