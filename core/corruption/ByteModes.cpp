@@ -26,7 +26,7 @@ void Flip(std::span<std::uint8_t> Bytes, std::uint8_t Mask)
 // Bits 0 to 7 to the left, what falls out on the left coming back on the right. Eight bytes
 // at a time as one word: the bits shifted out of a byte into its neighbour are masked away,
 // and the compiler does many words at once, as it cannot shifts of single bytes.
-void RotateLeft(std::span<std::uint8_t> Bytes, unsigned Bits)
+TAVROX_VECTOR_CLONES void RotateLeft(std::span<std::uint8_t> Bytes, unsigned Bits)
 {
   const auto Rotated = [Bits](std::uint8_t Byte) { return std::uint8_t(Byte << Bits | Byte >> (8 - Bits)); };
   constexpr std::uint64_t EveryByte = 0x0101010101010101;
