@@ -85,8 +85,12 @@ void Nudge(std::span<std::uint8_t> Bytes, std::uint64_t Seed, std::uint64_t Firs
            bool Backwards)
 {
   std::array<std::uint8_t, 1024> Stream;
+  constexpr std::size_t Ahead = 2 * Stream.size(), Line = 64;
   for (std::size_t Done = 0; Done < Bytes.size();) {
     const std::size_t Count = std::min(Stream.size(), Bytes.size() - Done);
+    // The bytes a part further on are fetched while this part's stream is computed.
+    for (std::size_t Fetched = Done + Ahead; Fetched < std::min(Done + Ahead + Count, Bytes.size()); Fetched += Line)
+      __builtin_prefetch(Bytes.data() + Fetched, 1);
     FillFromRandomStream(Seed, FirstChange + Done, {Stream.data(), Count});
     MoveByStream(Bytes.data() + Done, Stream.data(), Count, Value, Backwards);
     Done += Count;
