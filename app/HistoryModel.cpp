@@ -57,8 +57,10 @@ QVariant THistoryModel::Text(int Step, int Column) const
   case ModeColumn:
     return FromCore(ModeName(Corruption.Mode));
   case ValueColumn:
-    return FromCore(Corruption.Mode == TCorruptionMode::Random ? SeedText(Corruption.Seed) : ByteText(Corruption.Value));
+    return FromCore(ParametersText(Corruption));
   default:
+    if (TakesSeed(Corruption) && Corruption.Count > 0)
+      return FromCore(IntensityText(Corruption));
     return Corruption.Stride;
   }
 }

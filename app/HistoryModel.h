@@ -5,10 +5,10 @@
 class TROMSession;
 
 // The rows of the history window: one per corruption step of the open ROM, numbered from 1,
-// with its range, mode, value or seed and stride, and a check box that shows whether it is
-// switched on. Steps that have been undone are drawn in grey italics. Ticking a box does
-// not change the model: it asks for the switch, and the window answers by switching the
-// step in the session, after which the model follows.
+// with its range, mode, parameters and seed, and stride or count of chosen bytes, and a
+// check box that shows whether it is switched on. Steps that have been undone are drawn in
+// grey italics. Ticking a box does not change the model: it asks for the switch, and the
+// window answers by switching the step in the session, after which the model follows.
 class THistoryModel : public QAbstractTableModel {
   Q_OBJECT
 

@@ -39,7 +39,6 @@ protected:
 
 private:
   QString PositionText() const;
-  QPoint PlaceBeside(const QWidget& MainWindow) const;
 
   std::unique_ptr<Ui::TfrmHistory> ui;
   const TROMSession& Session;

@@ -8,6 +8,7 @@
 #include "ElidedLabel.h"
 #include "CorruptionFields.h"
 #include "Errors.h"
+#include "EnginesWindow.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
@@ -24,6 +25,7 @@
 #include "StepText.h"
 #include "WholeFile.h"
 #include "safety/ProtectedFiles.h"
+#include "corruption/Targets.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -127,7 +129,9 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
       Session, *SessionEvents, {ui->actUndo, ui->actRedo, ui->actSaveRecipe, ui->actApplyRecipe, ui->actSaveCorruptedCopy},
       this);
   connect(SessionEvents.get(), &TSessionSignals::Changed, this, [this] { RunGuarded(*Dialogs, [this] { ShowJournalState(); }); });
+  connect(SessionEvents.get(), &TSessionSignals::Changed, this, &TfrmTavroxMain::FollowHeader);
   History = new TfrmHistory(Session, *SessionEvents, this);
+  Engines = new TfrmEngines(Session, *SessionEvents, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -136,6 +140,7 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
     Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
   History->setFont(font()); // a window of its own: fonts do not pass on to it
+  Engines->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -172,6 +177,10 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actSaveRecipe, &QAction::triggered, &TfrmTavroxMain::actSaveRecipeExecute);
   Handle(ui->actApplyRecipe, &QAction::triggered, &TfrmTavroxMain::actApplyRecipeExecute);
   Handle(ui->actSaveCorruptedCopy, &QAction::triggered, &TfrmTavroxMain::actSaveCorruptedCopyExecute);
+  Handle(ui->actEngines, &QAction::triggered, &TfrmTavroxMain::actEnginesExecute);
+  Handle(Engines, &TfrmEngines::CorruptRequested, &TfrmTavroxMain::cmdEnginesCorruptClick);
+  Handle(Engines, &TfrmEngines::RerollRequested, &TfrmTavroxMain::cmdEnginesRerollClick);
+  Handle(Engines, &TfrmEngines::RangeChosen, &TfrmTavroxMain::lvwEnginesRangeDblClick);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -228,6 +237,28 @@ void TfrmTavroxMain::ShowJournalState()
   }
 }
 
+void TfrmTavroxMain::FollowHeader(TSessionChange Change)
+{
+  if (!ChangesImage(Change))
+    return;
+  // Only a change that applies steps is told about: undoing one puts the header back.
+  const bool Corrupted = Change == TSessionChange::Applied || Change == TSessionChange::Rerolled;
+  HeaderChanged = Corrupted && Session.IsOpen() && ChangedINESHeader(LastHeader, Session.Image());
+  LastHeader.clear();
+  if (Session.IsOpen())
+    LastHeader.assign(Session.Image().begin(),
+                      Session.Image().begin() + std::min<std::ptrdiff_t>(INESHeaderSize, std::ssize(Session.Image())));
+  ShowNotes();
+}
+
+void TfrmTavroxMain::ShowNotes()
+{
+  if (HeaderChanged)
+    NotesPanel->SetFullText(QStringLiteral("This changed the iNES header: the ROM may no longer load."));
+  else
+    NotesPanel->SetFullText(LastLog ? LogNoteText(*LastLog) : QString());
+}
+
 void TfrmTavroxMain::AutoSave()
 {
   if (ui->mnuAutoSave->isChecked())
@@ -257,9 +288,11 @@ void TfrmTavroxMain::OpenCDL(const std::string& Path)
   LastLog = Reading.Log;
   ui->actExportCDLDataToFile->setEnabled(true);
   StatusBarPanel->setText(QStringLiteral("Available Ranges: %1").arg(CDLRanges->Count()));
-  NotesPanel->SetFullText(LogNoteText(Reading.Log));
+  HeaderChanged = false;
+  ShowNotes();
   SetClientHeight(RangeListClientHeight);
   RangeModel->ShowRanges(CDLRanges);
+  Engines->ShowLog(CDLRanges);
 }
 
 void TfrmTavroxMain::lstChunksDblClick()

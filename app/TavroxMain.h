@@ -20,6 +20,7 @@ class QButtonGroup;
 class QLabel;
 class TElidedLabel;
 class TCDLRangeModel;
+class TfrmEngines;
 class TfrmHistory;
 class TSessionActions;
 class TSessionSignals;
@@ -45,6 +46,7 @@ public:
   int ReplaceModeIndex() const;
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
+  TfrmEngines& EnginesWindow() const { return *Engines; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -83,6 +85,10 @@ private:
   void actSaveRecipeExecute();
   void actApplyRecipeExecute();
   void actSaveCorruptedCopyExecute();
+  void actEnginesExecute();
+  void cmdEnginesCorruptClick();
+  void cmdEnginesRerollClick();
+  void lvwEnginesRangeDblClick(std::int32_t First, std::int32_t Last);
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -125,6 +131,11 @@ private:
   // Tells a crash journal write that failed, once, and shows in the status bar while the
   // journal lacks changes.
   void ShowJournalState();
+  // After a change that applies steps, the status bar tells whether it changed the iNES
+  // header; any other change of the image takes that note away.
+  void FollowHeader(TSessionChange Change);
+  // The note beside the range count: a changed header, else what the log was.
+  void ShowNotes();
   // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
   void AutoSave();
 
@@ -136,6 +147,7 @@ private:
   QLabel* JournalPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
+  TfrmEngines* Engines;
 
   TROMSession Session;
   // Declared after the session, so that it stops listening before the session goes.
@@ -146,6 +158,10 @@ private:
   std::string CDLFileName;
   std::shared_ptr<TCDLRangeList> CDLRanges;
   std::optional<TCDLLogSummary> LastLog;
+  // Whether the last change of the session applied steps that changed the iNES header.
+  bool HeaderChanged = false;
+  // The image's iNES header as the last change left it.
+  std::vector<std::uint8_t> LastHeader;
   // Set when the restore at exit failed: the backup is then the only copy of the ROM as it was.
   bool KeepBackupAtClose = false;
 };

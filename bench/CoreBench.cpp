@@ -51,10 +51,8 @@ void Memcpy(benchmark::State& State)
   SetBytes(State, BufferSize);
 }
 
-void Corrupt(benchmark::State& State, TCorruptionMode Mode)
+void ApplyOver(benchmark::State& State, const TCorruptionStep& Step, TBuffer& Buffer)
 {
-  const TCorruptionStep Step{.First = 0, .Last = static_cast<std::int32_t>(BufferSize - 1), .Seed = 2026, .Mode = Mode, .Value = 0x42};
-  TBuffer& Buffer = Image();
   for (auto _ : State) {
     ApplyStep(Step, Buffer);
     benchmark::ClobberMemory();
@@ -62,10 +60,54 @@ void Corrupt(benchmark::State& State, TCorruptionMode Mode)
   SetBytes(State, BufferSize);
 }
 
+void Corrupt(benchmark::State& State, TCorruptionMode Mode, std::int32_t Operand = 0)
+{
+  ApplyOver(State,
+            {.First = 0, .Last = static_cast<std::int32_t>(BufferSize - 1), .Seed = 2026, .Mode = Mode, .Value = 0x42,
+             .Operand = Operand},
+            Image());
+}
+
+// The moving modes over 64 MiB of a buffer twice that size, so that a copy has a source apart
+// from its range; the baseline moves as many bytes within it.
+constexpr std::int32_t MoveDistance = 4096;
+
+TBuffer& TwoImages()
+{
+  static TBuffer Buffer(2 * BufferSize, 0x5A);
+  return Buffer;
+}
+
+void Memmove(benchmark::State& State)
+{
+  TBuffer& Buffer = TwoImages();
+  for (auto _ : State) {
+    std::memmove(Buffer.data() + MoveDistance, Buffer.data(), BufferSize);
+    benchmark::ClobberMemory();
+  }
+  SetBytes(State, BufferSize);
+}
+
+void Move(benchmark::State& State, TCorruptionMode Mode, std::int32_t Operand)
+{
+  ApplyOver(State,
+            {.First = MoveDistance, .Last = static_cast<std::int32_t>(MoveDistance + BufferSize - 1), .Seed = 2026,
+             .Mode = Mode, .Operand = Operand},
+            TwoImages());
+}
+
 void Mode0_ReplaceByte(benchmark::State& State) { Corrupt(State, TCorruptionMode::Replace); }
 void Mode1_IncreaseBy(benchmark::State& State) { Corrupt(State, TCorruptionMode::Increase); }
 void Mode2_DecreaseBy(benchmark::State& State) { Corrupt(State, TCorruptionMode::Decrease); }
 void Mode3_RandomBytes(benchmark::State& State) { Corrupt(State, TCorruptionMode::Random); }
+void Xor(benchmark::State& State) { Corrupt(State, TCorruptionMode::Xor); }
+void RotateLeft(benchmark::State& State) { Corrupt(State, TCorruptionMode::RotateLeft, 3); }
+void RotateRight(benchmark::State& State) { Corrupt(State, TCorruptionMode::RotateRight, 3); }
+void ReplaceMatching(benchmark::State& State) { Corrupt(State, TCorruptionMode::ReplaceMatching); }
+void Nudge(benchmark::State& State) { Corrupt(State, TCorruptionMode::Nudge, 0); }
+void Shift(benchmark::State& State) { Move(State, TCorruptionMode::Shift, 1); }
+void CopyFrom(benchmark::State& State) { Move(State, TCorruptionMode::CopyFrom, 0); }
+void ShuffleTiles(benchmark::State& State) { Corrupt(State, TCorruptionMode::Shuffle, 16); }
 
 // Runs and gaps of 64 to 4159 bytes, with other flag bits mixed in as real logs have them.
 const TBuffer& SparseLog()
@@ -197,6 +239,15 @@ BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mode1_IncreaseBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mode2_DecreaseBy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Mode3_RandomBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(Xor)->Unit(benchmark::kMillisecond);
+BENCHMARK(RotateLeft)->Unit(benchmark::kMillisecond);
+BENCHMARK(RotateRight)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceMatching)->Unit(benchmark::kMillisecond);
+BENCHMARK(Nudge)->Unit(benchmark::kMillisecond);
+BENCHMARK(Memmove)->Unit(benchmark::kMillisecond);
+BENCHMARK(Shift)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyFrom)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShuffleTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanSparseLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -216,6 +267,14 @@ int main(int argc, char** argv)
           {TRatioKind::Throughput, "Mode1_IncreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode2_DecreaseBy", "Memcpy", 0.8, true},
           {TRatioKind::Throughput, "Mode3_RandomBytes", "Memset", 0.2, true},
+          {TRatioKind::Throughput, "Xor", "Memcpy", 0.8, true},
+          {TRatioKind::Throughput, "RotateLeft", "Memcpy", 0.8, true},
+          {TRatioKind::Throughput, "RotateRight", "Memcpy", 0.8, true},
+          {TRatioKind::Throughput, "ReplaceMatching", "Memcpy", std::nullopt},
+          {TRatioKind::Throughput, "Nudge", "Memset", 0.2, true},
+          {TRatioKind::Throughput, "Shift", "Memmove", 0.5, true},
+          {TRatioKind::Throughput, "CopyFrom", "Memmove", 0.5, true},
+          {TRatioKind::Throughput, "ShuffleTiles", "Memcpy", 0.3, true},
           {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.8, true},
           {TRatioKind::Throughput, "ScanWorstCaseLog", "Memchr", std::nullopt},
           {TRatioKind::Counter, "ScanWorstCaseLog", "memory_vs_8_bytes_a_range", 1.25, false},

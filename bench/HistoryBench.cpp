@@ -12,10 +12,10 @@ namespace {
 
 using TImage = std::vector<std::uint8_t>;
 
-TCorruptionHistory FullHistory(const TCorruptionStep& Last)
+TCorruptionHistory FullHistory(const TCorruptionStep& Last, const std::vector<TCorruptionStep>& Steps = BenchSteps())
 {
   TCorruptionHistory History(BenchBase());
-  for (const TCorruptionStep& Step : BenchSteps())
+  for (const TCorruptionStep& Step : Steps)
     History.Apply(Step);
   History.Apply(Last);
   return History;
@@ -61,15 +61,31 @@ void ReplayEveryStep(benchmark::State& State)
   ReplayBenchSteps(State);
 }
 
-void SwitchFirstStep(benchmark::State& State)
+void SwitchFirst(benchmark::State& State, const std::vector<TCorruptionStep>& Steps)
 {
-  TCorruptionHistory History = FullHistory(BenchSteps().front());
+  TCorruptionHistory History = FullHistory(Steps.front(), Steps);
   bool On = true;
   for (auto _ : State) {
     On = !On;
     History.SetOn(0, On);
     benchmark::ClobberMemory();
   }
+}
+
+void SwitchFirstStep(benchmark::State& State)
+{
+  SwitchFirst(State, BenchSteps());
+}
+
+// A tenth of the steps read other offsets: what the first changes reaches further.
+void ReplayMixedSteps(benchmark::State& State)
+{
+  ReplayBenchSteps(State, BenchMixedSteps());
+}
+
+void SwitchFirstOfMixedSteps(benchmark::State& State)
+{
+  SwitchFirst(State, BenchMixedSteps());
 }
 
 // What the history holds beyond its two images and the bytes its steps saved, per step.
@@ -109,6 +125,8 @@ BENCHMARK(ApplyTwice_Random);
 BENCHMARK(UndoRedo_Random);
 BENCHMARK(ReplayEveryStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SwitchFirstStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplayMixedSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SwitchFirstOfMixedSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(HistoryMemoryPastTheBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -120,6 +138,7 @@ int main(int argc, char** argv)
                                      {TRatioKind::TimeTaken, "UndoRedo_Increase", "ApplyTwice_Increase", 2.0, false},
                                      {TRatioKind::TimeTaken, "UndoRedo_Random", "ApplyTwice_Random", 2.0, false},
                                      {TRatioKind::TimeTaken, "SwitchFirstStep", "ReplayEveryStep", 1.5, false},
+                                     {TRatioKind::TimeTaken, "SwitchFirstOfMixedSteps", "ReplayMixedSteps", 1.5, false},
                                      {TRatioKind::Counter, "HistoryMemory", "bytes_a_step", 64.0, false},
                                      {TRatioKind::Counter, "HistoryMemoryPastTheBudget", "peak_vs_64_mib", 1.0, false},
                                  });

@@ -10,7 +10,6 @@
 #include "ROMFile.h"
 #include "RandomStream.h"
 #include "Recipe.h"
-#include "RecipeFormat.h"
 #include "RecipeWriter.h"
 #include "StepArguments.h"
 #include "StepText.h"
@@ -40,20 +39,24 @@ int ReadCount(const std::string& Text)
   return Count;
 }
 
+// An option that takes a text, and whether it was given.
+struct TTextOption {
+  std::string Text;
+  CLI::Option* Option = nullptr;
+
+  std::optional<std::string> Given() const { return Option->count() > 0 ? std::optional(Text) : std::nullopt; }
+};
+
 struct TCorruptOptions {
   std::string ROM;
   std::string Range;
   std::string Mode;
-  std::string Value;
-  std::string Every = "1";
-  std::string Seed;
+  TTextOption Value, Match, By, From, Block, Every, Bytes, Seed;
   std::string Recipe;
   TDestination Destination;
   bool Force = false;
   std::string CountText;
   int Count = 1;
-  CLI::Option* ValueOption = nullptr;
-  CLI::Option* SeedOption = nullptr;
   CLI::Option* CountOption = nullptr;
   CLI::Option* RecipeOption = nullptr;
 };
@@ -64,18 +67,29 @@ struct TResultFiles {
   std::optional<std::string> Recipe;
 };
 
-std::optional<std::string> IfGiven(const CLI::Option* Option, const std::string& Text)
-{
-  return Option->count() > 0 ? std::optional(Text) : std::nullopt;
-}
-
 TStepArguments ReadArguments(const TCorruptOptions& Options)
 {
   return ReadStepArguments({.Range = Options.Range,
                             .Mode = *ModeOfWord(Options.Mode),
-                            .Value = IfGiven(Options.ValueOption, Options.Value),
-                            .Every = Options.Every,
-                            .Seed = IfGiven(Options.SeedOption, Options.Seed)});
+                            .Value = Options.Value.Given(),
+                            .Match = Options.Match.Given(),
+                            .By = Options.By.Given(),
+                            .From = Options.From.Given(),
+                            .Block = Options.Block.Given(),
+                            .Every = Options.Every.Given(),
+                            .Bytes = Options.Bytes.Given(),
+                            .Seed = Options.Seed.Given()});
+}
+
+// Variants differ by their seeds alone: a step that draws nothing would make the same file
+// each time.
+void RequireVariantsThatDiffer(const TCorruptionStep& Step)
+{
+  if (!TakesSeed(Step))
+    throw TUsageError("--count makes variants that differ by their seeds, but --mode " +
+                      std::string(ModeWord(Step.Mode)) +
+                      " draws nothing from a seed, so every file would be the same: give --bytes C to have the "
+                      "seed choose which bytes change, or leave out --count");
 }
 
 TResultFiles ResultFiles(const TCorruptOptions& Options, int Number)
@@ -136,11 +150,10 @@ void WriteOne(const TCorruptOptions& Options, const TROMImage& Image, const TCor
   });
 }
 
-// Variant n (from 1) of Step: a random one gets the seed n - 1 after Step's.
+// Variant n (from 1) of Step: it gets the seed n - 1 after Step's.
 TCorruptionStep VariantStep(TCorruptionStep Step, int Number)
 {
-  if (Step.Mode == TCorruptionMode::Random)
-    Step.Seed += static_cast<std::uint64_t>(Number - 1);
+  Step.Seed += static_cast<std::uint64_t>(Number - 1);
   return Step;
 }
 
@@ -172,8 +185,7 @@ void WriteVariants(const TCorruptOptions& Options, const TROMImage& Image, const
       ApplyStep(Made, Variant);
       WriteWholeFile(*Files.Image, Variant, TReplacedFile::Document, &NewNames);
     });
-    TellProgress(Made.Mode == TCorruptionMode::Random ? ShownText(*Files.Image) + " " + SeedText(Made.Seed)
-                                                      : ShownText(*Files.Image));
+    TellProgress(ShownText(*Files.Image) + " " + SeedText(Made.Seed));
     Progress.Done(Number);
   }
 }
@@ -186,20 +198,49 @@ void Corrupt(TCorruptOptions& Options)
   RequireOneDestination("corrupt", Options.Destination.OutputOption->count() > 0, Options.Destination.InPlace);
   const bool Batch = Options.CountOption->count() > 0;
   if (Batch) {
+    RequireVariantsThatDiffer(Arguments.Step);
     RequireVariantMark(Options.Destination.Output, "-o");
     if (Options.RecipeOption->count() > 0)
       RequireVariantMark(Options.Recipe, "--recipe");
   }
 
   const TROMImage Image = LoadROMImage(Options.ROM);
-  const TCorruptionStep Step = StepFor(Arguments, Image.size(), Arguments.Seed.value_or(ClockSeed()));
+  const TCorruptionStep Step = StepFor(Arguments, Image, Arguments.Seed.value_or(ClockSeed()));
   if (Batch) {
     WriteVariants(Options, Image, Step);
     return;
   }
   WriteOne(Options, Image, Step);
-  if (Step.Mode == TCorruptionMode::Random && !Arguments.Seed)
+  if (TakesSeed(Step) && !Arguments.Seed)
     PrintLine("seed " + SeedText(Step.Seed));
+}
+
+// "a, b and c".
+std::string ListOf(const std::vector<std::string_view>& Words)
+{
+  std::string List;
+  for (std::size_t Index = 0; Index < Words.size(); ++Index)
+    List.append(Index == 0 ? "" : Index + 1 == Words.size() ? " and " : ", ").append(Words[Index]);
+  return List;
+}
+
+// The modes that take Parameter; for TParameter::None, those that change their whole range.
+std::string ModesTaking(TParameter Parameter)
+{
+  std::vector<std::string_view> Words;
+  for (const TModeFacts& Facts : CorruptionModes)
+    if (Parameter == TParameter::None ? Facts.ReadsOtherOffsets : RuleOf(Facts.Mode, Parameter).has_value())
+      Words.push_back(Facts.Word);
+  return ListOf(Words);
+}
+
+std::string SeededModes()
+{
+  std::vector<std::string_view> Words;
+  for (const TModeFacts& Facts : CorruptionModes)
+    if (Facts.Seeded)
+      Words.push_back(Facts.Word);
+  return ListOf(Words);
 }
 
 } // namespace
@@ -213,32 +254,50 @@ void AddCorruptCommand(CLI::App& Tool)
   Command->add_option("ROM", Options->ROM, "The ROM (.nes) to corrupt.")->required();
   Command->add_option("--range", Options->Range,
                       "The offsets of the first and the last byte to change, in hexadecimal, as in the window "
-                      "(the 16-byte iNES header included).")
+                      "(the 16-byte iNES header included); or prg, chr or rom: the PRG ROM, the CHR ROM or "
+                      "everything after the header and trainer, as the ROM's header gives them.")
       ->type_name("START-END")
       ->required();
-  Command->add_option("--mode", Options->Mode, "What becomes of each byte.")
+  std::vector<std::string> Words;
+  for (const TModeFacts& Facts : CorruptionModes)
+    Words.emplace_back(Facts.Word);
+  Command->add_option("--mode", Options->Mode, "What becomes of the bytes (the manual page tells each mode).")
       ->type_name("MODE")
       ->required()
-      ->check(CLI::IsMember(std::vector<std::string>(ModeWords.begin(), ModeWords.end())));
-  Options->ValueOption = Command->add_option(
-      "--value", Options->Value, "The byte that replace writes, increase adds and decrease takes away, in "
-                                 "hexadecimal. Not taken by random.")
-      ->type_name("XX");
-  Command->add_option("--every", Options->Every,
-                      "Change only every Nth byte of the range, from its first; 1 to 65535, by default 1.")
-      ->type_name("N");
-  Options->SeedOption = Command->add_option(
-      "--seed", Options->Seed,
-      "The seed of the random bytes, 1 to 16 hexadecimal digits; the same seed gives the same bytes. Without it "
-      "the seed is drawn from the clock and printed.")
-      ->type_name("S");
+      ->check(CLI::IsMember(Words));
+  const auto AddText = [Command](TTextOption& Option, const std::string& Name, const std::string& Help,
+                                 const char* Type) {
+    Option.Option = Command->add_option(Name, Option.Text, Help)->type_name(Type);
+  };
+  const auto AddParameter = [&](TTextOption& Option, TParameter Parameter, const std::string& What, const char* Type) {
+    AddText(Option, "--" + std::string(ParameterWord(Parameter)), What + " Taken by " + ModesTaking(Parameter) + ".",
+            Type);
+  };
+  AddParameter(Options->Value, TParameter::Value, "A byte, in hexadecimal (01 to 7F for nudge).", "XX");
+  AddParameter(Options->Match, TParameter::Match, "The byte to replace, in hexadecimal.", "XX");
+  AddParameter(Options->By, TParameter::By,
+               "How many bits to rotate by (1 to 7), or how many bytes to shift by (towards lower offsets when "
+               "negative).",
+               "N");
+  AddParameter(Options->From, TParameter::From, "The offset of the bytes to copy, in hexadecimal.", "OFFSET");
+  AddParameter(Options->Block, TParameter::Block, "The size of the blocks to shuffle, 1 to 65535 bytes.", "K");
+  AddText(Options->Every, "--every",
+          "Change only every Nth byte of the range, from its first; 1 to 65535, by default 1. Not taken by " +
+              ModesTaking(TParameter::None) + ", which change their whole range.",
+          "N");
+  AddText(Options->Bytes, "--bytes", "Change exactly C bytes of the range, chosen by the seed, instead.", "C");
+  AddText(Options->Seed, "--seed",
+          "The seed, 1 to 16 hexadecimal digits, of " + SeededModes() +
+              " and of --bytes; the same seed gives the same bytes. Without it the seed is drawn from the clock and "
+              "printed.",
+          "S");
   AddDestinationOptions(*Command, Options->Destination);
   Options->CountOption =
       Command
           ->add_option("--count", Options->CountText,
-                       "Write K variants (1 to 100000), each with its own seed (the first one's, plus 1 for each "
-                       "next); OUT must contain {n}, which becomes the variant's number, and so must the recipe's "
-                       "FILE. Prints each file and its seed.")
+                       "Write K variants (1 to 100000) of a step that draws from a seed, each with its own seed (the "
+                       "first one's, plus 1 for each next); OUT must contain {n}, which becomes the variant's number, "
+                       "and so must the recipe's FILE. Prints each file and its seed.")
           ->type_name("K")
           ->needs(Options->Destination.OutputOption);
   Options->RecipeOption =

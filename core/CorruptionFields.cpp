@@ -1,8 +1,8 @@
 #include "CorruptionFields.h"
 
 #include "HexFieldValue.h"
-#include "HexOffsetText.h"
 #include "StepText.h"
+#include "corruption/StepRequest.h"
 
 #include <charconv>
 #include <limits>
@@ -21,41 +21,6 @@ const std::string& ValueText(const TCorruptionFields& Fields, TCorruptionMode Mo
   }
 }
 
-std::string WhatWasDone(const TCorruptionFields& Fields, TCorruptionMode Mode)
-{
-  switch (Mode) {
-  case TCorruptionMode::Replace:
-    return "replaced with " + Fields.ReplaceByte;
-  case TCorruptionMode::Increase:
-    return "increased by " + Fields.IncreaseBy;
-  case TCorruptionMode::Decrease:
-    return "decreased by " + Fields.DecreaseBy;
-  case TCorruptionMode::Random:
-    break;
-  }
-  return "randomised";
-}
-
-std::string DoneMessage(const TCorruptionFields& Fields, const TCorruptionStep& Step)
-{
-  const std::string Ending = Step.Stride == 1 ? "." : " (every " + EnglishOrdinal(Step.Stride) + " byte).";
-  return "Bytes between " + Fields.StartRange + " to " + Fields.EndRange + " have been " + WhatWasDone(Fields, Step.Mode) +
-         Ending;
-}
-
-// Why the range cannot be corrupted in an image of ImageSize bytes, or nothing when it can.
-std::optional<std::string> RangeRefusal(std::int32_t Start, std::int32_t End, std::size_t ImageSize)
-{
-  if (End < Start)
-    return "The end range is less than the start range.";
-  if (ImageSize == 0)
-    return "The ROM is empty: there are no bytes to corrupt.";
-  if (Start < 0 || static_cast<std::size_t>(End) >= ImageSize)
-    return "The range must lie within the ROM, from 00000 to " + HexOffsetText(static_cast<std::int32_t>(ImageSize - 1)) +
-           ".";
-  return std::nullopt;
-}
-
 } // namespace
 
 TCorruptionRequest ReadCorruptionFields(const TCorruptionFields& Fields, TCorruptionMode Mode, std::size_t ImageSize,
@@ -67,7 +32,7 @@ TCorruptionRequest ReadCorruptionFields(const TCorruptionFields& Fields, TCorrup
     return {std::nullopt, *Refusal};
 
   TCorruptionStep Step{.First = Start, .Last = End, .Mode = Mode};
-  if (Mode == TCorruptionMode::Random)
+  if (ModeFacts(Mode).Seeded)
     Step.Seed = Seed;
   else
     Step.Value = static_cast<std::uint8_t>(HexFieldValue(ValueText(Fields, Mode)));
@@ -75,7 +40,7 @@ TCorruptionRequest ReadCorruptionFields(const TCorruptionFields& Fields, TCorrup
   if (!Every)
     return {std::nullopt, EveryRefusal(Fields.Every)};
   Step.Stride = *Every;
-  return {Step, DoneMessage(Fields, Step)};
+  return {Step, DoneMessage(Step, Fields.StartRange, Fields.EndRange, ValueText(Fields, Mode))};
 }
 
 std::optional<std::uint16_t> ParseEvery(std::string_view Text)

@@ -5,30 +5,32 @@
 
 namespace {
 
-// Copies the step's changed bytes out of a window into consecutive bytes, and back.
-void Gather(const TChangedBytes& Bytes, const std::uint8_t* Window, std::uint8_t* Saved)
+bool Meet(const TOffsetSpan& Left, const TOffsetSpan& Right)
 {
-  if (Bytes.Stride == 1) {
-    std::memcpy(Saved, Window + Bytes.WindowOffset, Bytes.Count);
-    return;
-  }
-  for (std::size_t Change = 0; Change < Bytes.Count; ++Change)
-    Saved[Change] = Window[Bytes.WindowOffset + Change * Bytes.Stride];
+  return !Left.Empty() && !Right.Empty() && Left.First <= Right.Last && Right.First <= Left.Last;
 }
 
-void Scatter(const TChangedBytes& Bytes, const std::uint8_t* Saved, std::uint8_t* Window)
+TOffsetSpan Joined(const TOffsetSpan& Left, const TOffsetSpan& Right)
 {
-  if (Bytes.Stride == 1) {
-    std::memcpy(Window + Bytes.WindowOffset, Saved, Bytes.Count);
-    return;
-  }
-  for (std::size_t Change = 0; Change < Bytes.Count; ++Change)
-    Window[Bytes.WindowOffset + Change * Bytes.Stride] = Saved[Change];
+  return {std::min(Left.First, Right.First), std::max(Left.Last, Right.Last)};
 }
 
-std::size_t RangeSize(const TCorruptionStep& Step)
+bool ReadsOtherOffsets(const TCorruptionStep& Step)
 {
-  return static_cast<std::size_t>(Step.Last - Step.First) + 1;
+  return ModeFacts(Step.Mode).ReadsOtherOffsets;
+}
+
+bool Overwrites(const TCorruptionStep& Step)
+{
+  return ModeFacts(Step.Mode).Overwrites;
+}
+
+// Copies the bytes of Part out of Window, which holds the image from offset WindowFirst on.
+void CopyPart(const std::vector<std::uint8_t>& Window, std::int64_t WindowFirst, const TOffsetSpan& Part,
+              std::vector<std::uint8_t>& Image)
+{
+  const auto From = Window.begin() + (Part.First - WindowFirst);
+  std::copy(From, From + static_cast<std::ptrdiff_t>(Part.Size()), Image.begin() + Part.First);
 }
 
 } // namespace
@@ -60,11 +62,12 @@ void TCorruptionHistory::Apply(const TCorruptionStep& Step)
     Entries.pop_back();
   }
   Entries.push_back(TEntry{Step, true, nullptr});
-  if (OverwritesBytes(Step.Mode) && StartSaving(Entries.size() - 1))
-    Gather(ChangedBytesWithin(Step, 0, CurrentImage.size()), CurrentImage.data(), Entries.back().Saved.get());
+  const TChangedBytes Changed = ChangedBytesWithin(Step, 0, CurrentImage.size());
+  if (Overwrites(Step) && StartSaving(Entries.size() - 1))
+    GatherChangedBytes(Changed, CurrentImage.data(), Entries.back().Saved.get());
   else
     MakeRoom(0);
-  ApplyStep(Step, CurrentImage);
+  ApplyStep(Step, Changed, CurrentImage, 0);
   ++Done;
 }
 
@@ -75,8 +78,8 @@ void TCorruptionHistory::Undo()
   const TEntry& Entry = Entries[--Done];
   if (!Entry.On)
     return;
-  if (!OverwritesBytes(Entry.Step.Mode))
-    ApplyStep(InverseOf(Entry.Step), CurrentImage);
+  if (!Overwrites(Entry.Step))
+    UndoStep(Entry.Step, CurrentImage);
   else
     PutBack(Entry);
 }
@@ -98,50 +101,74 @@ void TCorruptionHistory::SetOn(std::size_t Index, bool On)
     return;
   Switched.On = On;
   DropSaved(Switched);
-  if (On && OverwritesBytes(Switched.Step.Mode))
+  if (On && Overwrites(Switched.Step))
     StartSaving(Index);
 
   // Steps after the switched one saved what they overwrote with it off (or on): replaying
-  // the history over its range brings their saved bytes up to date where the two meet.
-  const std::int64_t First = Switched.Step.First;
-  std::vector<std::uint8_t> Window = ReplayWindow(Index, First, RangeSize(Switched.Step));
+  // the history over what it changes brings their saved bytes up to date where they meet.
+  const TOffsetSpan Changed = SwitchedSpan(Index);
+  const TOffsetSpan Window = NeededWindow(Changed, Entries.size());
+  std::vector<std::uint8_t> Bytes = ReplayWindow(Index, Window);
+  const auto ChangedOffset = static_cast<std::size_t>(Changed.First - Window.First);
   for (std::size_t Later = Index; Later < Entries.size(); ++Later) {
     if (Later == Done)
-      std::ranges::copy(Window, CurrentImage.begin() + First);
+      CopyPart(Bytes, Window.First, Changed, CurrentImage);
     const TEntry& Entry = Entries[Later];
     if (!Entry.On)
       continue;
+    const TChangedBytes InWindow = ChangedBytesWithin(Entry.Step, Window.First, Window.Size());
     if (Entry.Saved) {
-      const TChangedBytes Bytes = ChangedBytesWithin(Entry.Step, First, Window.size());
-      Gather(Bytes, Window.data(), Entry.Saved.get() + Bytes.FirstChange);
+      const TChangedBytes Saved = ChangedBytesBetween(InWindow, ChangedOffset, ChangedOffset + Changed.Size() - 1);
+      GatherChangedBytes(Saved, Bytes.data(), Entry.Saved.get() + Saved.FirstChange);
     }
-    ApplyStep(Entry.Step, Window, First);
+    ApplyStep(Entry.Step, InWindow, Bytes, Window.First);
   }
   if (Done == Entries.size())
-    std::ranges::copy(Window, CurrentImage.begin() + First);
+    CopyPart(Bytes, Window.First, Changed, CurrentImage);
 }
 
-std::vector<std::uint8_t> TCorruptionHistory::ReplayWindow(std::size_t Before, std::int64_t First, std::size_t Size) const
+TOffsetSpan TCorruptionHistory::SwitchedSpan(std::size_t Index) const
 {
-  std::vector<std::uint8_t> Window(BaseImage.begin() + First, BaseImage.begin() + First + static_cast<std::ptrdiff_t>(Size));
+  TOffsetSpan Changed = WrittenSpan(Entries[Index].Step);
+  for (std::size_t Later = Index + 1; Later < Entries.size(); ++Later) {
+    const TEntry& Entry = Entries[Later];
+    if (Entry.On && ReadsOtherOffsets(Entry.Step) && Meet(ReadSpan(Entry.Step), Changed))
+      Changed = Joined(Changed, WrittenSpan(Entry.Step));
+  }
+  return Changed;
+}
+
+TOffsetSpan TCorruptionHistory::NeededWindow(TOffsetSpan Wanted, std::size_t End) const
+{
+  for (std::size_t Index = End; Index-- > 0;) {
+    const TEntry& Entry = Entries[Index];
+    if (Entry.On && ReadsOtherOffsets(Entry.Step) && Meet(WrittenSpan(Entry.Step), Wanted))
+      Wanted = Joined(Wanted, ReadSpan(Entry.Step));
+  }
+  return Wanted;
+}
+
+std::vector<std::uint8_t> TCorruptionHistory::ReplayWindow(std::size_t Before, TOffsetSpan Window) const
+{
+  const auto From = BaseImage.begin() + Window.First;
+  std::vector<std::uint8_t> Bytes(From, From + static_cast<std::ptrdiff_t>(Window.Size()));
   for (std::size_t Index = 0; Index < Before; ++Index)
     if (Entries[Index].On)
-      ApplyStep(Entries[Index].Step, Window, First);
-  return Window;
+      ApplyStep(Entries[Index].Step, Bytes, Window.First);
+  return Bytes;
 }
 
 void TCorruptionHistory::PutBack(const TEntry& Entry)
 {
   const TCorruptionStep& Step = Entry.Step;
-  const TChangedBytes Bytes = ChangedBytesWithin(Step, Step.First, RangeSize(Step));
-  std::uint8_t* const Range = CurrentImage.data() + Step.First;
   if (Entry.Saved) {
-    Scatter(Bytes, Entry.Saved.get(), Range);
+    ScatterChangedBytes(ChangedBytesWithin(Step, 0, CurrentImage.size()), Entry.Saved.get(), CurrentImage.data());
     return;
   }
-  const std::vector<std::uint8_t> Replayed = ReplayWindow(Done, Step.First, RangeSize(Step));
-  for (std::size_t Change = 0; Change < Bytes.Count; ++Change)
-    Range[Change * Bytes.Stride] = Replayed[Change * Bytes.Stride];
+  // Every byte of the range not changed by the step is the same before it as after.
+  const TOffsetSpan Range = WrittenSpan(Step);
+  const TOffsetSpan Window = NeededWindow(Range, Done);
+  CopyPart(ReplayWindow(Done, Window), Window.First, Range, CurrentImage);
 }
 
 bool TCorruptionHistory::StartSaving(std::size_t Index)

@@ -13,14 +13,17 @@
 // switched on applied in order. Steps from the position on have been undone and can be
 // redone.
 //
-// Undoing a step must not cost more than applying it, however long the history: an Increase
-// or Decrease is undone by its inverse, and a Replace or Random step keeps the bytes it
-// overwrote. Those saved bytes are held to a budget; past it, the oldest steps' saved bytes
-// are dropped, and such a step is undone by replaying the history over its range only.
+// Undoing a step must not cost more than applying it, however long the history: a mode that
+// does not overwrite (CorruptionModes.h) is run backwards, and a step of another keeps the
+// bytes it overwrote. Those saved bytes are held to a budget; past it, the oldest steps'
+// saved bytes are dropped, and such a step is undone by replaying the history over its range.
 //
-// Switching a step off or on changes only the bytes that step changes: every step is a
-// function of each byte on its own, so the history is replayed over that step's range
-// alone, which also brings the saved bytes of the later steps up to date.
+// Switching a step off or on replays the history over the bytes that can come out
+// differently, which also brings the saved bytes of the later steps up to date. A byte-local
+// step changes each byte by itself alone, so for them those are the switched step's range.
+// A later step that reads other offsets and reads any of them carries the difference into
+// its own range, which joins them; and a step that reads other offsets is replayed only
+// where the window holds what it reads, so the window is widened by what such steps read.
 class TCorruptionHistory {
 public:
   static constexpr std::size_t DefaultSavedBytesBudget = std::size_t{64} << 20;
@@ -48,6 +51,9 @@ public:
   void Undo();
   void Redo();
   void SetOn(std::size_t Index, bool On);
+  // The span of the image that switching the step at Index may change, before or after the
+  // position: its range, joined by the ranges of later steps that read it.
+  TOffsetSpan SwitchedSpan(std::size_t Index) const;
 
   // The bytes held for undoing, beyond the steps themselves.
   std::size_t SavedBytes() const { return SavedTotal; }
@@ -56,13 +62,17 @@ private:
   struct TEntry {
     TCorruptionStep Step;
     bool On = true;
-    // A Replace or Random step's bytes as they were before it, one per changed byte; none
-    // for the other modes, for a step switched off, and once dropped for the budget.
+    // An overwriting step's bytes as they were before it, one per changed byte; none for the
+    // other modes, for a step switched off, and once dropped for the budget.
     std::unique_ptr<std::uint8_t[]> Saved;
   };
 
-  // The image's bytes from offset First on, as the on steps before Before leave them.
-  std::vector<std::uint8_t> ReplayWindow(std::size_t Before, std::int64_t First, std::size_t Size) const;
+  // The span to replay for the bytes of Wanted to come out exact after the steps before End:
+  // Wanted, widened by what the steps that read other offsets and write into it read.
+  TOffsetSpan NeededWindow(TOffsetSpan Wanted, std::size_t End) const;
+  // The image's bytes within Window as the on steps before Before leave them; exact within
+  // the span Window was widened from (see NeededWindow).
+  std::vector<std::uint8_t> ReplayWindow(std::size_t Before, TOffsetSpan Window) const;
   void PutBack(const TEntry& Entry);
   // Gives the entry room for the bytes it overwrites, unless they do not fit the budget even
   // after every older step's saved bytes were dropped.

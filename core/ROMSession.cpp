@@ -199,6 +199,32 @@ void TROMSession::SetStepOn(std::size_t Index, bool On)
   });
 }
 
+bool TROMSession::CanReroll() const
+{
+  return IsOpen() && Edits->CanUndo() && TakesSeed(Edits->Step(Edits->Position() - 1));
+}
+
+void TROMSession::Reroll(std::uint64_t Seed)
+{
+  if (!CanReroll())
+    throw TError("There is nothing to re-roll: the last corruption draws nothing from a seed.");
+  TCorruptionStep Step = Edits->Step(Edits->Position() - 1);
+  Step.Seed = Seed;
+  Changing(TSessionChange::Rerolled, [&] {
+    std::vector<TJournalOperation> Operations;
+    try {
+      Edits->Undo();
+      Operations.push_back({TJournalOperation::Undo, {}, 0});
+      Edits->Apply(Step);
+      Operations.push_back({TJournalOperation::Apply, Step, 0});
+    } catch (...) {
+      Changed(Operations); // what was done before the failure is recorded
+      throw;
+    }
+    Changed(Operations);
+  });
+}
+
 bool TROMSession::ChangedOnDisk() const
 {
   return StampOf(ROMFileName) != Stamp;

@@ -66,6 +66,12 @@ public:
   void Undo();
   void Redo();
   void SetStepOn(std::size_t Index, bool On);
+  // Whether the last step done draws from its seed, so that another seed can change its bytes.
+  bool CanReroll() const;
+  // Undoes the last step done and applies it again with Seed, as one change of the history:
+  // the step keeps its place, what could have been redone is dropped, and the journal is
+  // written once. Without such a step, raises TError.
+  void Reroll(std::uint64_t Seed);
 
   // Whether another program changed the ROM file (its identity, size, modification or change
   // time) since this session last read or wrote it.

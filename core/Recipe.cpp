@@ -37,13 +37,25 @@ bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base)
 
 void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM)
 {
+  const TCorruptionStep& Corruption = Step.Step;
   // Compared as unsigned, a negative offset lies past every end.
-  const auto First = static_cast<std::uint32_t>(Step.Step.First);
-  const auto Last = static_cast<std::uint32_t>(Step.Step.Last);
+  const auto First = static_cast<std::uint32_t>(Corruption.First);
+  const auto Last = static_cast<std::uint32_t>(Corruption.Last);
   if (First > Last)
-    throw TError(RecipeOffsetsReversedMessage(Step.Line, Step.Step.First, Step.Step.Last));
+    throw TError(RecipeOffsetsReversedMessage(Step.Line, Corruption.First, Corruption.Last));
   if (Last >= Size)
-    throw TError(RecipeStepPastEndMessage(Step.Line, Step.Step.Last, Size, ROM));
+    throw TError(RecipeStepPastEndMessage(Step.Line, Corruption.Last, Size, ROM));
+  const std::int64_t RangeSize = std::int64_t{Last} - First + 1;
+  if (const TOffsetSpan Read = ReadSpan(Corruption); Read != WrittenSpan(Corruption)) {
+    // As the range's offsets, a source is compared as unsigned.
+    const auto Source = static_cast<std::uint32_t>(Read.First);
+    const std::int64_t SourceLast = Source + RangeSize - 1;
+    if (SourceLast >= Size)
+      throw TError(RecipeStepPastEndMessage(Step.Line, static_cast<std::int32_t>(Source >= Size ? Source : SourceLast),
+                                            Size, ROM));
+  }
+  if (!ModeFacts(Corruption.Mode).ReadsOtherOffsets && Corruption.Count > RangeSize)
+    throw TError(RecipeTooManyBytesMessage(Step.Line, Corruption.Count, RangeSize));
 }
 
 void CheckRecipeFits(const TRecipe& Recipe, std::int64_t ImageSize)

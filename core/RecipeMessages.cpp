@@ -2,11 +2,24 @@
 
 #include "CRC32.h"
 #include "HexOffsetText.h"
+#include "corruption/CorruptionModes.h"
 
 #include <cinttypes>
 #include <cstdio>
 
 namespace {
+
+// "replace", "increase", ... or "shuffle", every mode's word in the order of the table.
+std::string ModeWordList()
+{
+  std::string List;
+  for (std::size_t Index = 0; Index < CorruptionModes.size(); ++Index) {
+    if (Index > 0)
+      List += Index + 1 == CorruptionModes.size() ? " or " : ", ";
+    List.append("\"").append(CorruptionModes[Index].Word).append("\"");
+  }
+  return List;
+}
 
 // A word longer than this is shown cut short: a line may hold 4,096 characters of anything.
 constexpr std::size_t LongestShownWord = 40;
@@ -34,7 +47,7 @@ std::string Expected(TRecipeExpectation What)
   case TRecipeExpectation::StepKeyword:
     return "\"step\"";
   case TRecipeExpectation::Mode:
-    return "the mode after \"step\" (\"replace\", \"increase\", \"decrease\" or \"random\")";
+    return "the mode after \"step\" (" + ModeWordList() + ")";
   case TRecipeExpectation::FirstOffset:
     return "the first offset, one to eight hexadecimal digits, after the mode";
   case TRecipeExpectation::LastOffset:
@@ -43,14 +56,44 @@ std::string Expected(TRecipeExpectation What)
     return "\"value\" after the offsets";
   case TRecipeExpectation::Value:
     return "one or two hexadecimal digits after \"value\"";
+  case TRecipeExpectation::NudgeValue:
+    return "a hexadecimal byte from 01 to 7F after the \"value\" of a nudge";
+  case TRecipeExpectation::MatchKeyword:
+    return "\"match\" after the offsets";
+  case TRecipeExpectation::Match:
+    return "one or two hexadecimal digits after \"match\"";
+  case TRecipeExpectation::ValueAfterMatchKeyword:
+    return "\"value\" after the match";
+  case TRecipeExpectation::ByKeyword:
+    return "\"by\" after the offsets";
+  case TRecipeExpectation::RotateBits:
+    return "a decimal number of bits from 1 to 7 after \"by\"";
+  case TRecipeExpectation::ShiftBytes:
+    return "a decimal number of bytes from -2147483647 to 2147483647, other than 0, after \"by\"";
+  case TRecipeExpectation::FromKeyword:
+    return "\"from\" after the offsets";
+  case TRecipeExpectation::From:
+    return "the source offset, one to eight hexadecimal digits, after \"from\"";
+  case TRecipeExpectation::BlockKeyword:
+    return "\"block\" after the offsets";
+  case TRecipeExpectation::Block:
+    return "a decimal number from 1 to 65535 after \"block\"";
   case TRecipeExpectation::SeedKeyword:
     return "\"seed\" after the offsets of a random step";
+  case TRecipeExpectation::SeedAfterParameters:
+    return "\"seed\" after the parameters of a step that draws from a seed";
   case TRecipeExpectation::Seed:
     return "one to sixteen hexadecimal digits after \"seed\"";
+  case TRecipeExpectation::SeedBeforeBytes:
+    return "\"seed\" before \"bytes\", since the seed chooses the bytes";
+  case TRecipeExpectation::BytesAfterSeed:
+    return "\"bytes\" after the seed, which this mode takes only to choose the bytes it changes";
   case TRecipeExpectation::EveryOrEnd:
-    return "\"every\" or the end of the line";
+    return "\"every\", \"bytes\" or the end of the line";
   case TRecipeExpectation::Every:
     return "a decimal number from 1 to 65535 after \"every\"";
+  case TRecipeExpectation::Bytes:
+    return "a decimal number from 1 to 2147483647 after \"bytes\"";
   case TRecipeExpectation::End:
     break;
   }
@@ -126,6 +169,12 @@ std::string RecipeStepPastEndMessage(std::int64_t Line, std::int32_t Offset, std
       ROM == TRecipeROM::MadeFor ? "the ROM (rom-size " : "the open ROM (size ";
   return LinePrefix(Line) + "offset " + HexOffsetText(Offset) + " lies past the end of " + Which +
          std::to_string(Size) + ", that is " + HexSizeText(Size) + " in hexadecimal).";
+}
+
+std::string RecipeTooManyBytesMessage(std::int64_t Line, std::uint32_t Count, std::int64_t RangeSize)
+{
+  return LinePrefix(Line) + "the step changes " + std::to_string(Count) + " chosen bytes, but its range holds only " +
+         std::to_string(RangeSize) + ".";
 }
 
 std::string RecipeTooLargeMessage(const std::string& Path)

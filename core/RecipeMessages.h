@@ -23,10 +23,25 @@ enum class TRecipeExpectation {
   LastOffset,
   ValueKeyword,
   Value,
+  NudgeValue,
+  MatchKeyword,
+  Match,
+  ValueAfterMatchKeyword,
+  ByKeyword,
+  RotateBits,
+  ShiftBytes,
+  FromKeyword,
+  From,
+  BlockKeyword,
+  Block,
   SeedKeyword,
+  SeedAfterParameters,
   Seed,
+  SeedBeforeBytes,
+  BytesAfterSeed,
   EveryOrEnd,
   Every,
+  Bytes,
   End,
 };
 
@@ -41,6 +56,7 @@ std::string RecipeNotUTF8Message(std::int64_t Line);
 std::string RecipeControlCharacterMessage(std::int64_t Line, std::uint8_t Character);
 std::string RecipeOffsetsReversedMessage(std::int64_t Line, std::int32_t First, std::int32_t Last);
 std::string RecipeStepPastEndMessage(std::int64_t Line, std::int32_t Offset, std::int64_t Size, TRecipeROM ROM);
+std::string RecipeTooManyBytesMessage(std::int64_t Line, std::uint32_t Count, std::int64_t RangeSize);
 std::string RecipeTooLargeMessage(const std::string& Path);
 std::string RecipeTooLongMessage(const std::string& Path, std::int64_t Size);
 

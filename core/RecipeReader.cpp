@@ -215,13 +215,14 @@ public:
     return Word.HexValue;
   }
 
-  std::uint64_t Decimal(std::uint64_t Low, std::uint64_t High, TRecipeExpectation What)
+  template <typename TNumber>
+  TNumber Decimal(TNumber Low, TNumber High, TRecipeExpectation What, bool ExceptZero = false)
   {
     const std::string_view Word = Next().Text;
-    std::uint64_t Value = 0;
+    TNumber Value = 0;
     const char* const End = Word.data() + Word.size();
     const auto [Stop, Error] = std::from_chars(Word.data(), End, Value);
-    if (Error != std::errc() || Stop != End || Value < Low || Value > High)
+    if (Error != std::errc() || Stop != End || Value < Low || Value > High || (ExceptZero && Value == 0))
       Refuse(What, Word);
     return Value;
   }
@@ -245,7 +246,7 @@ void ReadFormatLine(TLines& Lines)
   TWords Words = RequiredLine(Lines, TRecipeExpectation::FormatLine);
   Words.Expect(RecipeFormatWord, TRecipeExpectation::FormatLine);
   const std::uint64_t Version =
-      Words.Decimal(0, std::numeric_limits<std::uint64_t>::max(), TRecipeExpectation::FormatVersion);
+      Words.Decimal<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max(), TRecipeExpectation::FormatVersion);
   if (Version != RecipeFormatVersion)
     throw TError(RecipeVersionMessage(Words.Line(), Version));
   Words.ExpectEnd();
@@ -257,7 +258,7 @@ TROMIdentity ReadIdentity(TLines& Lines)
   TWords SizeLine = RequiredLine(Lines, TRecipeExpectation::SizeKeyword);
   SizeLine.Expect(ROMSizeWord, TRecipeExpectation::SizeKeyword);
   ROM.Size = static_cast<std::int64_t>(
-      SizeLine.Decimal(0, std::numeric_limits<std::int32_t>::max(), TRecipeExpectation::Size));
+      SizeLine.Decimal<std::uint64_t>(0, std::numeric_limits<std::int32_t>::max(), TRecipeExpectation::Size));
   SizeLine.ExpectEnd();
 
   TWords CRCLine = RequiredLine(Lines, TRecipeExpectation::CRCKeyword);
@@ -273,6 +274,94 @@ TCorruptionMode ReadMode(TWords& Words)
   if (const std::optional<TCorruptionMode> Mode = ModeOfWord(Word))
     return *Mode;
   Words.Refuse(TRecipeExpectation::Mode, Word);
+}
+
+// What the reader looks for before and as a parameter: its word, then its number.
+struct TParameterExpectations {
+  TRecipeExpectation Keyword;
+  TRecipeExpectation Number;
+};
+
+TParameterExpectations ExpectationsOf(const TParameterRule& Rule, bool Second)
+{
+  using enum TRecipeExpectation;
+  switch (Rule.Parameter) {
+  case TParameter::Value:
+    return {Second ? ValueAfterMatchKeyword : ValueKeyword, Rule.Low > 0 ? NudgeValue : Value};
+  case TParameter::Match:
+    return {MatchKeyword, Match};
+  case TParameter::By:
+    return {ByKeyword, Rule.Low < 0 ? ShiftBytes : RotateBits};
+  case TParameter::From:
+    return {FromKeyword, From};
+  case TParameter::Block:
+  case TParameter::None:
+    break;
+  }
+  return {BlockKeyword, Block};
+}
+
+// Reads "WORD NUMBER" of a parameter into the step.
+void ReadParameter(TWords& Words, const TParameterRule& Rule, bool Second, TCorruptionStep& Step)
+{
+  const TParameterExpectations Expected = ExpectationsOf(Rule, Second);
+  Words.Expect(ParameterWord(Rule.Parameter), Expected.Keyword);
+  switch (Rule.Parameter) {
+  case TParameter::Value:
+  case TParameter::Match: {
+    const TWord Word = Words.Next();
+    if (!Word.IsHex || Word.Text.size() > 2 || static_cast<std::int64_t>(Word.HexValue) < Rule.Low ||
+        static_cast<std::int64_t>(Word.HexValue) > Rule.High)
+      Words.Refuse(Expected.Number, Word.Text);
+    (Rule.Parameter == TParameter::Value ? Step.Value : Step.Match) = static_cast<std::uint8_t>(Word.HexValue);
+    return;
+  }
+  case TParameter::From:
+    // Eight digits may exceed the signed range; CheckStepWithin refuses such offsets.
+    Step.Operand = static_cast<std::int32_t>(Words.Hex(8, Expected.Number));
+    return;
+  case TParameter::By:
+  case TParameter::Block:
+  case TParameter::None:
+    Step.Operand = static_cast<std::int32_t>(Words.Decimal<std::int64_t>(Rule.Low, Rule.High, Expected.Number, Rule.ExceptZero));
+    return;
+  }
+}
+
+// "seed S" where the step draws from it: always for a seeded mode, and for another byte-local
+// one before "bytes". Returns the word after it.
+TWord ReadSeed(TWords& Words, TCorruptionStep& Step)
+{
+  const TModeFacts& Facts = ModeFacts(Step.Mode);
+  if (Facts.Seeded) {
+    Words.Expect(SeedWord, ParametersOf(Step.Mode).empty() ? TRecipeExpectation::SeedKeyword
+                                                           : TRecipeExpectation::SeedAfterParameters);
+    Step.Seed = Words.Hex(16, TRecipeExpectation::Seed);
+    return Words.Next();
+  }
+  const TWord Word = Words.Next();
+  if (Facts.ReadsOtherOffsets || (Word.Text != SeedWord && Word.Text != ChosenBytesWord))
+    return Word;
+  if (Word.Text == ChosenBytesWord)
+    Words.Refuse(TRecipeExpectation::SeedBeforeBytes, Word.Text);
+  Step.Seed = Words.Hex(16, TRecipeExpectation::Seed);
+  const TWord After = Words.Next();
+  if (After.Text != ChosenBytesWord)
+    Words.Refuse(TRecipeExpectation::BytesAfterSeed, After.Text);
+  return After;
+}
+
+// "every N" or "bytes C" after a byte-local step, Word being the first of them.
+void ReadIntensity(TWords& Words, std::string_view Word, TCorruptionStep& Step)
+{
+  if (Word == EveryWord)
+    Step.Stride = Words.Decimal<std::uint16_t>(1, std::numeric_limits<std::uint16_t>::max(), TRecipeExpectation::Every);
+  else if (Word == ChosenBytesWord)
+    Step.Count = Words.Decimal<std::uint32_t>(1, std::numeric_limits<std::int32_t>::max(), TRecipeExpectation::Bytes);
+  else if (!Word.empty())
+    Words.Refuse(TRecipeExpectation::EveryOrEnd, Word);
+  if (!Word.empty())
+    Words.ExpectEnd();
 }
 
 // How many line feeds Text holds. Counted in blocks of at most 255 bytes into a byte-sized
@@ -302,20 +391,19 @@ TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
   Step.Last = static_cast<std::int32_t>(Words.Hex(8, TRecipeExpectation::LastOffset));
   CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
 
-  if (Step.Mode == TCorruptionMode::Random) {
-    Words.Expect(SeedWord, TRecipeExpectation::SeedKeyword);
-    Step.Seed = Words.Hex(16, TRecipeExpectation::Seed);
+  const std::span<const TParameterRule> Rules = ParametersOf(Step.Mode);
+  for (std::size_t Index = 0; Index < Rules.size(); ++Index)
+    ReadParameter(Words, Rules[Index], Index > 0, Step);
+  const TWord Next = ReadSeed(Words, Step);
+  if (ModeFacts(Step.Mode).ReadsOtherOffsets) {
+    if (!Next.Text.empty())
+      Words.Refuse(TRecipeExpectation::End, Next.Text);
   } else {
-    Words.Expect(ValueWord, TRecipeExpectation::ValueKeyword);
-    Step.Value = static_cast<std::uint8_t>(Words.Hex(2, TRecipeExpectation::Value));
+    ReadIntensity(Words, Next.Text, Step);
   }
-  if (const std::string_view Word = Words.Next().Text; Word == EveryWord) {
-    Step.Stride = static_cast<std::uint16_t>(
-        Words.Decimal(1, std::numeric_limits<std::uint16_t>::max(), TRecipeExpectation::Every));
-    Words.ExpectEnd();
-  } else if (!Word.empty()) {
-    Words.Refuse(TRecipeExpectation::EveryOrEnd, Word);
-  }
+  // What the parameters add: a source, a count of chosen bytes.
+  if (ReadSpan(Step) != WrittenSpan(Step) || Step.Count > 0)
+    CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
   return Read;
 }
 

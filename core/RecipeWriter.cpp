@@ -5,16 +5,27 @@
 #include "RecipeFormat.h"
 #include "StepText.h"
 
+namespace {
+
+void AppendWord(std::string& Text, std::string_view Word, const std::string& Number)
+{
+  Text.append(" ").append(Word).append(" ").append(Number);
+}
+
+} // namespace
+
 void AppendStepLine(std::string& Text, const TCorruptionStep& Step)
 {
   Text.append(StepWord).append(" ").append(ModeWord(Step.Mode));
   Text.append(" ").append(HexOffsetText(Step.First)).append(" ").append(HexOffsetText(Step.Last));
-  if (Step.Mode == TCorruptionMode::Random)
-    Text.append(" ").append(SeedWord).append(" ").append(SeedText(Step.Seed));
-  else
-    Text.append(" ").append(ValueWord).append(" ").append(ByteText(Step.Value));
-  if (Step.Stride > 1)
-    Text.append(" ").append(EveryWord).append(" ").append(std::to_string(Step.Stride));
+  for (const TParameterRule& Rule : ParametersOf(Step.Mode))
+    AppendWord(Text, ParameterWord(Rule.Parameter), ParameterText(Step, Rule.Parameter));
+  if (TakesSeed(Step))
+    AppendWord(Text, SeedWord, SeedText(Step.Seed));
+  if (!ModeFacts(Step.Mode).ReadsOtherOffsets && Step.Count > 0)
+    AppendWord(Text, ChosenBytesWord, std::to_string(Step.Count));
+  else if (!ModeFacts(Step.Mode).ReadsOtherOffsets && Step.Stride > 1)
+    AppendWord(Text, EveryWord, std::to_string(Step.Stride));
   Text.append("\n");
 }
 

@@ -11,6 +11,7 @@ enum class TSessionChange : std::uint8_t {
   Undone,
   Redone,
   Switched,      // a step was switched off or on
+  Rerolled,      // the last step was made again with another seed
   Restored,      // the backup was put back, with a new, empty history
   Saved,         // the image was written over the ROM file
   Closed,

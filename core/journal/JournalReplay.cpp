@@ -4,15 +4,11 @@
 
 namespace {
 
-// The offsets the operation may change in the history's image, First to Last.
-struct TReach {
-  std::int64_t First = 0;
-  std::int64_t Last = -1;
-};
-
-TReach ReachOf(const TCorruptionHistory& History, const TJournalOperation& Operation)
+// The offsets the operation may change in the history's image: a step writes only within its
+// range, but switching one may change the ranges of later steps that read it too.
+TOffsetSpan ReachOf(const TCorruptionHistory& History, const TJournalOperation& Operation)
 {
-  const auto RangeOf = [](const TCorruptionStep& Step) { return TReach{Step.First, Step.Last}; };
+  const auto RangeOf = [](const TCorruptionStep& Step) { return TOffsetSpan{Step.First, Step.Last}; };
   switch (Operation.Kind) {
   case TJournalOperation::Apply:
     return RangeOf(Operation.Step);
@@ -24,7 +20,7 @@ TReach ReachOf(const TCorruptionHistory& History, const TJournalOperation& Opera
   case TJournalOperation::SwitchOn:
     break;
   }
-  return RangeOf(History.Step(Operation.Index));
+  return History.SwitchedSpan(Operation.Index);
 }
 
 void CheckOperation(const TCorruptionHistory& History, const TJournalOperation& Operation)
@@ -38,7 +34,7 @@ void CheckOperation(const TCorruptionHistory& History, const TJournalOperation& 
 }
 
 // The bytes of Image that differ from ROM within Reach.
-std::int64_t Differences(std::span<const std::uint8_t> Image, std::span<const std::uint8_t> ROM, TReach Reach)
+std::int64_t Differences(std::span<const std::uint8_t> Image, std::span<const std::uint8_t> ROM, TOffsetSpan Reach)
 {
   std::int64_t Count = 0;
   for (std::int64_t Offset = Reach.First; Offset <= Reach.Last; ++Offset)
@@ -77,7 +73,7 @@ TJournalReplay ReplayJournal(const TJournal& Journal, std::vector<std::uint8_t> 
   for (const TJournalOperation& Operation : Journal.Operations) {
     CheckOperation(History, Operation);
     MatchedEarlier = MatchedEarlier || Differing == 0;
-    const TReach Reach = ReachOf(History, Operation);
+    const TOffsetSpan Reach = ReachOf(History, Operation);
     if (Comparable)
       Differing -= Differences(History.Image(), ROM, Reach);
     ApplyOperation(History, Operation);

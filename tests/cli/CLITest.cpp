@@ -99,6 +99,15 @@ const TBytes Log24K = [] {
   return Log;
 }();
 
+// "replace,increase,...,shuffle", as CLI11 lists the words --mode takes.
+std::string EveryModesWords()
+{
+  std::string Words;
+  for (const TModeFacts& Mode : CorruptionModes)
+    Words += (Words.empty() ? "" : ",") + std::string(Mode.Word);
+  return Words;
+}
+
 // Where the window, and tavrox-cli beside it, keep the backup of the ROM at ROMPath.
 std::string WindowBackupOf(const std::string& ROMPath)
 {
@@ -158,7 +167,8 @@ TEST_F(CLITest, OutputThatCannotBeWrittenIsAFailure)
 
 std::string RangeUsage(const std::string& Given)
 {
-  return "--range takes START-END, two hexadecimal offsets of 1 to 8 digits (0x or $ may come before each), not \"" +
+  return "--range takes START-END, two hexadecimal offsets of 1 to 8 digits (0x or $ may come before each), or prg, "
+         "chr or rom, not \"" +
          Given + "\".";
 }
 
@@ -176,7 +186,6 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
   WriteBytes(File("v3"), {3});
   const std::string BackupPath = WindowBackupOf(File("game.nes"));
   const std::vector<TRefusal> Refusals = {
-      // Usage: the window's words for a malformed number; its order, the end offset first.
       // Usage: numbers are told in the tool's own words, never a parser's.
       {{"--range", "G-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("G-10")},
       {{"--range", "0x-10", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("0x-10")},
@@ -185,6 +194,12 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "000000010-1F", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("000000010-1F")},
       {{"--range", "10-1F", "--mode", "replace", "--value", "$GG", "-o", "out.nes"}, 2,
        "--value takes one or two hexadecimal digits (0x or $ may come before them), not \"$GG\"."},
+      {{"--range", "G-H", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("G-H")},
+      {{"--range", "PRG", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 2, RangeUsage("PRG")},
+      {{"--range", "10-1F", "--mode", "replace-matching", "--match", "0xGG", "--value", "0", "-o", "out.nes"}, 2,
+       "--match takes one or two hexadecimal digits (0x or $ may come before them), not \"0xGG\"."},
+      {{"--range", "10-1F", "--mode", "copy-from", "--from", "$", "-o", "out.nes"}, 2,
+       "--from takes an offset of 1 to 8 hexadecimal digits (0x or $ may come before them), not \"$\"."},
       {{"--range", "10-1F", "--mode", "replace", "--value", "100", "-o", "out.nes"}, 2,
        "--value takes one or two hexadecimal digits (0x or $ may come before them), not \"100\"."},
       {{"--range", "10-1F", "--mode", "increase", "-o", "out.nes"}, 2,
@@ -192,13 +207,50 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
       {{"--range", "10-1F", "--mode", "random", "--value", "01", "-o", "out.nes"}, 2,
        "--mode random takes no --value: its bytes come from the seed."},
       {{"--range", "10-1F", "--mode", "replace", "--value", "01", "--seed", "1", "-o", "out.nes"}, 2,
-       "--mode replace takes no --seed: only random bytes come from a seed."},
+       "--mode replace takes no --seed: it draws nothing at random, unless --bytes has the seed choose the bytes."},
+      {{"--range", "10-1F", "--mode", "shift", "--by", "1", "--seed", "1", "-o", "out.nes"}, 2,
+       "--mode shift takes no --seed: it draws nothing at random."},
+      // Each mode's parameters: needed, refused where not taken, and held to their ranges.
+      {{"--range", "10-1F", "--mode", "xor", "-o", "out.nes"}, 2, "--mode xor needs --value XX, the byte in hexadecimal."},
+      {{"--range", "10-1F", "--mode", "replace-matching", "--value", "00", "-o", "out.nes"}, 2,
+       "--mode replace-matching needs --match XX, the byte to replace, in hexadecimal."},
+      {{"--range", "10-1F", "--mode", "shuffle", "-o", "out.nes"}, 2,
+       "--mode shuffle needs --block K, the size in bytes of the blocks to shuffle."},
+      {{"--range", "10-1F", "--mode", "copy-from", "-o", "out.nes"}, 2,
+       "--mode copy-from needs --from OFFSET, where the bytes to copy start, in hexadecimal."},
+      {{"--range", "10-1F", "--mode", "xor", "--value", "1", "--by", "3", "-o", "out.nes"}, 2,
+       "--mode xor takes no --by: it takes --value."},
+      {{"--range", "10-1F", "--mode", "shift", "--by", "1", "--value", "3", "-o", "out.nes"}, 2,
+       "--mode shift takes no --value: it takes --by."},
+      {{"--range", "10-1F", "--mode", "rotate-left", "--by", "8", "-o", "out.nes"}, 2,
+       "--by takes a whole number of bits from 1 to 7, not \"8\"."},
+      {{"--range", "10-1F", "--mode", "shift", "--by", "0", "-o", "out.nes"}, 2,
+       "--by takes a whole number of bytes from -2147483647 to 2147483647, other than 0, not \"0\"."},
+      {{"--range", "10-1F", "--mode", "nudge", "--value", "80", "-o", "out.nes"}, 2,
+       "--value takes a hexadecimal byte from 01 to 7F in this mode, not \"80\"."},
+      {{"--range", "10-1F", "--mode", "replace-matching", "--match", "G", "--value", "0", "-o", "out.nes"}, 2,
+       "--match takes one or two hexadecimal digits (0x or $ may come before them), not \"G\"."},
+      {{"--range", "10-1F", "--mode", "copy-from", "--from", "123456789", "-o", "out.nes"}, 2,
+       "--from takes an offset of 1 to 8 hexadecimal digits (0x or $ may come before them), not \"123456789\"."},
+      {{"--range", "10-1F", "--mode", "shuffle", "--block", "65536", "-o", "out.nes"}, 2,
+       "--block takes a whole number of bytes from 1 to 65535, not \"65536\"."},
+      // Intensity: every Nth or C chosen bytes of a byte-local mode.
+      {{"--range", "10-1F", "--mode", "shift", "--by", "2", "--every", "2", "-o", "out.nes"}, 2,
+       "--mode shift takes no --every: it changes its whole range."},
+      {{"--range", "10-1F", "--mode", "shuffle", "--block", "2", "--bytes", "2", "-o", "out.nes"}, 2,
+       "--mode shuffle takes no --bytes: it changes its whole range."},
+      {{"--range", "10-1F", "--mode", "xor", "--value", "1", "--every", "2", "--bytes", "3", "-o", "out.nes"}, 2,
+       "--every and --bytes exclude each other: change every Nth byte, or C bytes chosen by the seed."},
+      {{"--range", "10-1F", "--mode", "xor", "--value", "1", "--bytes", "0", "-o", "out.nes"}, 2,
+       "--bytes takes a whole number of bytes from 1 to 2147483647, not \"0\"."},
+      {{"--range", "10-1F", "--mode", "replace", "--value", "1", "--count", "2", "-o", "r{n}"}, 2,
+       "--count makes variants that differ by their seeds, but --mode replace draws nothing from a seed, so every "
+       "file would be the same: give --bytes C to have the seed choose which bytes change, or leave out --count."},
       {{"--range", "10-1F", "--mode", "random", "--every", "0", "-o", "out.nes"}, 2,
        "\"Every\" takes a whole number of bytes from 1 to 65535, not \"0\"."},
       {{"--range", "10-1F", "--mode", "random", "--seed", "12345678901234567", "-o", "out.nes"}, 2,
        "--seed takes 1 to 16 hexadecimal digits (0x or $ may come before them), not \"12345678901234567\"."},
-      {{"--range", "10-1F", "--mode", "shuffle", "-o", "out.nes"}, 2,
-       "--mode: shuffle not in {replace,increase,decrease,random}"},
+      {{"--range", "10-1F", "--mode", "shred", "-o", "out.nes"}, 2, "--mode: shred not in {" + EveryModesWords() + "}"},
       {{"--range", "10-1F", "--mode", "random", "--count", "3", "-o", "out.nes"}, 2,
        "With --count, the file name given to -o must contain {n}, which becomes each variant's number, so that "
        "every variant gets a file of its own: \"out.nes\" does not."},
@@ -219,6 +271,12 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
        "The end offset 20 lies past the end of the ROM, whose last offset is 0001F."},
       {{"--range", "10-FFFFFFFF", "--mode", "replace", "--value", "00", "-o", "out.nes"}, 1,
        "The end offset FFFFFFFF lies past the end of the ROM, whose last offset is 0001F."},
+      {{"--range", "10-1F", "--mode", "copy-from", "--from", "11", "-o", "out.nes"}, 1,
+       "The source, 00011 to 00020, must lie within the ROM, from 00000 to 0001F."},
+      {{"--range", "10-1F", "--mode", "xor", "--value", "1", "--bytes", "17", "-o", "out.nes"}, 1,
+       "The range 00010-0001F holds only 16 bytes, fewer than the 17 to change."},
+      {{"--range", "prg", "--mode", "xor", "--value", "1", "-o", "out.nes"}, 1,
+       "The ROM has no iNES header, so it names no PRG or CHR ROM: give the range as START-END."},
       {{"--range", "10-1F", "--mode", "random", "-o", "game.nes"}, 1,
        "The output file \"game.nes\" is the ROM itself: -o writes a new file; use --in-place to write over the ROM."},
       {{"--range", "10-1F", "--mode", "random", "-o", BackupPath}, 1,
@@ -260,6 +318,17 @@ TEST_F(CLITest, CorruptRefusesBadInputWithoutWritingAnything)
   EXPECT_EQ(Missing.Status, 1);
   EXPECT_EQ(Missing.Err, "Cannot open file \"none.nes\". No such file or directory.\n");
   EXPECT_EQ(Contents(), Before);
+
+  // A board with CHR RAM has no CHR ROM to aim at.
+  TBytes WithoutCHR = INESROM();
+  WithoutCHR[5] = 0;
+  WithoutCHR.resize(16 + 16384);
+  WriteBytes(File("chr-ram.nes"), WithoutCHR);
+  const TRun NoCHR = Run({"corrupt", "chr-ram.nes", "--range", "chr", "--mode", "random", "-o", "out.nes"});
+  EXPECT_EQ(NoCHR.Status, 1);
+  EXPECT_EQ(NoCHR.Err, "The ROM has no CHR ROM: its header gives none (the game draws its tiles in CHR RAM), so there "
+                       "is no chr range.\n");
+  EXPECT_FALSE(fs::exists(File("out.nes")));
 }
 
 TEST_F(CLITest, CorruptWritesWhatTheCoreGives)
@@ -278,7 +347,24 @@ TEST_F(CLITest, CorruptWritesWhatTheCoreGives)
        {.First = 4, .Last = 0x1E, .Mode = TCorruptionMode::Decrease, .Value = 0x41}},
       {{"--range", "11-1D", "--mode", "random", "--seed", "$0123456789abcdef", "--every", "2"},
        {.First = 0x11, .Last = 0x1D, .Seed = 0x0123456789ABCDEF, .Stride = 2, .Mode = TCorruptionMode::Random}},
+      {{"--range", "2-9", "--mode", "xor", "--value", "5a", "--bytes", "4", "--seed", "9"},
+       {.First = 2, .Last = 9, .Seed = 9, .Count = 4, .Mode = TCorruptionMode::Xor, .Value = 0x5A}},
+      {{"--range", "0-1F", "--mode", "rotate-left", "--by", "3"},
+       {.Last = 0x1F, .Mode = TCorruptionMode::RotateLeft, .Operand = 3}},
+      {{"--range", "0-1F", "--mode", "rotate-right", "--by", "1", "--every", "4"},
+       {.Last = 0x1F, .Stride = 4, .Mode = TCorruptionMode::RotateRight, .Operand = 1}},
+      {{"--range", "0-1F", "--mode", "replace-matching", "--match", "4F", "--value", "0"},
+       {.Last = 0x1F, .Mode = TCorruptionMode::ReplaceMatching, .Value = 0, .Match = 0x4F}},
+      {{"--range", "1-1E", "--mode", "nudge", "--value", "7F", "--seed", "FFFF"},
+       {.First = 1, .Last = 0x1E, .Seed = 0xFFFF, .Mode = TCorruptionMode::Nudge, .Value = 0x7F}},
+      {{"--range", "4-13", "--mode", "shift", "--by", "-5"}, {.First = 4, .Last = 0x13, .Mode = TCorruptionMode::Shift, .Operand = -5}},
+      {{"--range", "8-17", "--mode", "copy-from", "--from", "0C"},
+       {.First = 8, .Last = 0x17, .Mode = TCorruptionMode::CopyFrom, .Operand = 0xC}},
+      {{"--range", "0-1F", "--mode", "shuffle", "--block", "3", "--seed", "2"},
+       {.Last = 0x1F, .Seed = 2, .Mode = TCorruptionMode::Shuffle, .Operand = 3}},
   };
+  for (const TModeFacts& Mode : CorruptionModes)
+    EXPECT_TRUE(std::ranges::any_of(Cases, [&](const TCase& Case) { return Case.Step.Mode == Mode.Mode; })) << Mode.Word;
   for (const TCase& Case : Cases) {
     std::vector<std::string> Arguments = {"corrupt", "game.nes", "-o", "out.nes", "--force"};
     Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
@@ -299,6 +385,30 @@ TEST_F(CLITest, MkdirMakesTheFoldersOfEveryOutput)
   ASSERT_EQ(Done.Status, 0) << Done.Err;
   for (const char* Made : {"v1/rom.nes", "v2/rom.nes", "r/v1.tavrox", "r/v2.tavrox"})
     EXPECT_TRUE(fs::is_regular_file(File(Made))) << Made;
+}
+
+// prg, chr and rom follow the header: after a trainer, all three start 512 bytes later.
+TEST_F(CLITest, CorruptAimsAtThePartsTheHeaderNames)
+{
+  for (const std::uint8_t Flags6 : {0x00, 0x04}) {
+    const TBytes ROM = INESROM(Flags6);
+    WriteBytes(File("game.nes"), ROM);
+    const std::int32_t PRG = Flags6 ? 16 + 512 : 16;
+    const std::pair<const char*, TCorruptionStep> Parts[] = {
+        {"prg", {.First = PRG, .Last = PRG + 16383}},
+        {"chr", {.First = PRG + 16384, .Last = PRG + 16384 + 8191}},
+        {"rom", {.First = PRG, .Last = static_cast<std::int32_t>(ROM.size()) - 1}},
+    };
+    for (const auto& [Part, Span] : Parts) {
+      const TRun Done =
+          Run({"corrupt", "game.nes", "--range", Part, "--mode", "xor", "--value", "FF", "-o", "out.nes", "--force"});
+      ASSERT_EQ(Done.Status, 0) << Part << Done.Err;
+      TCorruptionStep Step = Span;
+      Step.Mode = TCorruptionMode::Xor;
+      Step.Value = 0xFF;
+      EXPECT_EQ(ReadBytes(File("out.nes")), Applied(ROM, Step)) << Part << " " << int(Flags6);
+    }
+  }
 }
 
 TEST_F(CLITest, RandomWithoutSeedTellsTheSeedThatMakesTheSameFileAgain)
@@ -345,12 +455,12 @@ TEST_F(CLITest, CountWritesEachVariantWithTheNextSeed)
   EXPECT_EQ(ReadBytes(File("d2")), Applied(SmallROM, {.First = 8, .Last = 0x17, .Seed = First + 1,
                                                       .Mode = TCorruptionMode::Random}));
 
-  // A step without seed makes the same file each time, and tells the files alone.
-  const TRun Same = Run({"corrupt", "game.nes", "--range", "8-9", "--mode", "replace", "--value", "0", "--count", "2",
-                         "-o", "r{n}"});
-  ASSERT_EQ(Same.Status, 0) << Same.Err;
-  EXPECT_EQ(Same.Out, "r1\nr2\n");
-  EXPECT_EQ(ReadBytes(File("r2")), Applied(SmallROM, {.First = 8, .Last = 9}));
+  // A mode without seed varies by the bytes its seed chooses.
+  const TRun Chosen = Run({"corrupt", "game.nes", "--range", "8-17", "--mode", "replace", "--value", "0", "--bytes",
+                           "3", "--seed", "5", "--count", "2", "-o", "r{n}"});
+  ASSERT_EQ(Chosen.Status, 0) << Chosen.Err;
+  EXPECT_EQ(Chosen.Out, "r1 0000000000000005\nr2 0000000000000006\n");
+  EXPECT_EQ(ReadBytes(File("r2")), Applied(SmallROM, {.First = 8, .Last = 0x17, .Seed = 6, .Count = 3}));
 }
 
 TEST_F(CLITest, RecipeOfCorruptIsTheCoresAndApplyMakesTheSameBytes)

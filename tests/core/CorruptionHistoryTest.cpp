@@ -1,3 +1,4 @@
+#include "AnySteps.h"
 #include "CorruptionHistory.h"
 #include "ReferenceHistory.h"
 #include "journal/JournalFormat.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -15,29 +17,19 @@ namespace {
 
 using TImage = std::vector<std::uint8_t>;
 
-TCorruptionStep RandomStep(std::mt19937& Random, std::size_t ImageSize, std::size_t LongestRange)
-{
-  TCorruptionStep Step;
-  Step.First = static_cast<std::int32_t>(Random() % ImageSize);
-  const std::size_t Longest = std::min(LongestRange, ImageSize - static_cast<std::size_t>(Step.First));
-  Step.Last = Step.First + static_cast<std::int32_t>(Random() % Longest);
-  Step.Mode = static_cast<TCorruptionMode>(Random() % 4);
-  Step.Value = static_cast<std::uint8_t>(Random());
-  Step.Seed = (std::uint64_t{Random()} << 32) | Random();
-  Step.Stride = static_cast<std::uint16_t>(Random() % 3 == 0 ? 1 + Random() % 7 : 1);
-  return Step;
-}
-
+// Bytes from a small alphabet half the time, so that the bytes replace-matching looks for
+// are there.
 TImage RandomImage(std::mt19937& Random, std::size_t Size)
 {
   TImage Image(Size);
+  const unsigned Alphabet = Random() % 2 ? 4 : 256;
   for (std::uint8_t& Byte : Image)
-    Byte = static_cast<std::uint8_t>(Random());
+    Byte = static_cast<std::uint8_t>(Random() % Alphabet);
   return Image;
 }
 
-// Runs random sequences of apply, undo, redo and switch, and compares every result with
-// the reference.
+// Runs random sequences of apply, undo, redo and switch, with steps of every mode, and
+// compares every result with the reference.
 void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
 {
   std::mt19937 Random(Seed);
@@ -48,7 +40,7 @@ void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
     for (int Operation = 0; Operation < 150; ++Operation) {
       const unsigned What = Random() % 10;
       if (What < 4) {
-        const TCorruptionStep Step = RandomStep(Random, Size, 200);
+        const TCorruptionStep Step = AnyStep(Random, Size, 200);
         History.Apply(Step);
         Reference.Apply(Step);
       } else if (What < 6) {
@@ -83,12 +75,8 @@ void CompareJournalsWithReference(unsigned Seed)
     std::string Appended = JournalHeaderText(IdentityOf(Reference.Base), "/roms/game\n%.nes");
     for (int Operation = 0; Operation < 60; ++Operation) {
       const unsigned What = Random() % 10;
-      TJournalOperation Done{TJournalOperation::Apply, RandomStep(Random, Size, 200), 0};
-      // Steps carry what their mode takes: a seed or a value.
-      if (Done.Step.Mode == TCorruptionMode::Random)
-        Done.Step.Value = 0;
-      else
-        Done.Step.Seed = 0;
+      // Steps of every mode, carrying only what their mode takes, as a journal keeps them.
+      TJournalOperation Done{TJournalOperation::Apply, AnyStep(Random, Size, 200), 0};
       if (What < 4) {
         Reference.Apply(Done.Step);
       } else if (What < 6 && Reference.Position > 0) {
@@ -229,4 +217,23 @@ TEST(CorruptionHistory, SwitchingAReplaceOffLetsALaterIncreaseGiveWhatItWouldHav
   EXPECT_EQ(History.Image(), (TImage{0x80, 0x80, 0x80, 0x80}));
   History.Redo();
   EXPECT_EQ(History.Image(), (TImage{0x80, 0x81, 0x81, 0x80}));
+}
+
+// A copy reads bytes outside its range: switching off the step that wrote them changes what
+// the copy wrote, far from the switched step's own range.
+TEST(CorruptionHistory, SwitchingAStepOffChangesWhatALaterCopyTookFromIt)
+{
+  TImage Base(16);
+  std::iota(Base.begin(), Base.end(), std::uint8_t{0});
+  TCorruptionHistory History(Base);
+  History.Apply({.First = 0, .Last = 3, .Mode = TCorruptionMode::Replace, .Value = 0xAA});
+  History.Apply({.First = 10, .Last = 13, .Mode = TCorruptionMode::CopyFrom, .Operand = 2});
+  History.Apply({.First = 12, .Last = 15, .Mode = TCorruptionMode::Shift, .Operand = -1});
+  EXPECT_EQ(History.Image(), (TImage{0xAA, 0xAA, 0xAA, 0xAA, 4, 5, 6, 7, 8, 9, 0xAA, 0xAA, 5, 14, 15, 15}));
+  History.SetOn(0, false);
+  EXPECT_EQ(History.Image(), (TImage{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 5, 14, 15, 15}));
+  History.Undo(); // the shift, by its saved bytes, which the switch brought up to date
+  EXPECT_EQ(History.Image(), (TImage{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5, 14, 15}));
+  History.SetOn(0, true);
+  EXPECT_EQ(History.Image(), (TImage{0xAA, 0xAA, 0xAA, 0xAA, 4, 5, 6, 7, 8, 9, 0xAA, 0xAA, 4, 5, 14, 15}));
 }

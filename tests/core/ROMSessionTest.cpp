@@ -459,13 +459,16 @@ TEST_F(ROMSession, TellsItsListenersOfEveryChangeOnceItIsOver)
   Session.Redo();
   Session.SetStepOn(0, false);
   Session.SetStepOn(0, false); // no change: nothing told
+  Session.Apply({.First = 0x30, .Last = 0x3F, .Seed = 1, .Mode = TCorruptionMode::Random});
+  Session.Reroll(2);
   Session.Save();
   Session.Restore();
   Session.Undo(); // nothing to undo: nothing told
   Session.Close();
   using enum TSessionChange;
-  EXPECT_EQ(Recorded.Changes, (std::vector{Opened, Applied, Undone, Redone, Switched, Saved, Restored, Closed}));
-  ASSERT_EQ(Recorded.Images.size(), 8u);
+  EXPECT_EQ(Recorded.Changes,
+            (std::vector{Opened, Applied, Undone, Redone, Switched, Applied, Rerolled, Saved, Restored, Closed}));
+  ASSERT_EQ(Recorded.Images.size(), 10u);
   EXPECT_EQ(Recorded.Images[1][0x10], 7) << "told after the change";
   EXPECT_EQ(Recorded.Images[2], Clean);
 
@@ -480,4 +483,39 @@ TEST_F(ROMSession, TellsItsListenersOfEveryChangeOnceItIsOver)
   Session.StopListening(Recorded);
   Session.Close();
   EXPECT_EQ(Recorded.Changes, std::vector{Restored});
+}
+
+// Re-rolling takes the last step back and makes it again from another seed, in its place.
+TEST_F(ROMSession, ARerollMakesTheLastStepAgainWithAnotherSeed)
+{
+  TROMSession Session;
+  ASSERT_TRUE(Session.Open(TROMOpening(ROM, Backup)));
+  EXPECT_FALSE(Session.CanReroll());
+  const TCorruptionStep First{.First = 0x10, .Last = 0x7F, .Mode = TCorruptionMode::Xor, .Value = 0xFF};
+  const TCorruptionStep Chosen{.First = 0x20, .Last = 0x9F, .Seed = 1, .Count = 9, .Mode = TCorruptionMode::Replace};
+  Session.Apply(First);
+  EXPECT_FALSE(Session.CanReroll()) << "a xor of every byte draws nothing";
+  EXPECT_THROW(Session.Reroll(2), TError);
+  Session.Apply(Chosen);
+  Session.Apply({.First = 0, .Last = 3, .Seed = 5, .Mode = TCorruptionMode::Random});
+  Session.Undo(); // what could have been redone goes with the re-roll
+  ASSERT_TRUE(Session.CanReroll());
+  Session.Reroll(2);
+
+  TCorruptionStep Rerolled = Chosen;
+  Rerolled.Seed = 2;
+  ASSERT_EQ(Session.History().Count(), 2u);
+  EXPECT_EQ(Session.History().Step(1), Rerolled);
+  TBytes Expected = Clean;
+  ApplyStep(First, Expected);
+  ApplyStep(Rerolled, Expected);
+  EXPECT_EQ(Session.Image(), Expected);
+  const std::optional<TCorruptionHistory> Journal = JournalHistory(Backup);
+  ASSERT_TRUE(Journal);
+  EXPECT_EQ(Journal->Image(), Expected);
+  EXPECT_EQ(Journal->Count(), 2u);
+  Session.Undo();
+  TBytes Before = Clean;
+  ApplyStep(First, Before);
+  EXPECT_EQ(Session.Image(), Before);
 }

@@ -17,6 +17,15 @@ const std::string ExampleRecipe = "tavrox-recipe 1\n"
 
 const std::string RecipeHeader = "tavrox-recipe 1\nrom-size 65552\nrom-crc32 1A2B3C4D\n";
 
+// "expected the mode after "step" ("replace", "increase", ... or "shuffle")": every mode's word.
+const std::string ExpectedMode = [] {
+  std::string Words;
+  for (std::size_t Index = 0; Index < CorruptionModes.size(); ++Index)
+    Words += (Index == 0 ? "\"" : Index + 1 < CorruptionModes.size() ? ", \"" : " or \"") +
+             std::string(CorruptionModes[Index].Word) + "\"";
+  return "expected the mode after \"step\" (" + Words + ")";
+}();
+
 std::string RefusalOf(const std::string& Text)
 {
   try {
@@ -90,7 +99,7 @@ TEST(RecipeReader, StepsKeepTheNumbersOfTheirLines)
 
 struct TRefusedRecipe {
   std::string Text;
-  const char* Message;
+  std::string Message;
 };
 
 class RecipeReaderRefuses : public testing::TestWithParam<TRefusedRecipe> {};
@@ -153,10 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedRecipe{RecipeHeader + "step replace 0 0 value 00\nstepreplace 0 0 value 00\n",
                        "Line 5 of the recipe: expected \"step\", found \"stepreplace\"."},
         TRefusedRecipe{RecipeHeader + "step replac 0098D 00995 value 00\n",
-                       "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", \"increase\", "
-                       "\"decrease\" or \"random\"), found \"replac\"."},
-        TRefusedRecipe{RecipeHeader + "step\n", "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", "
-                                                "\"increase\", \"decrease\" or \"random\"), found the end of the line."},
+                       "Line 4 of the recipe: " + ExpectedMode + ", found \"replac\"."},
+        TRefusedRecipe{RecipeHeader + "step\n", "Line 4 of the recipe: " + ExpectedMode + ", found the end of the line."},
         TRefusedRecipe{RecipeHeader + "step replace\n", "Line 4 of the recipe: expected the first offset, one to eight "
                                                         "hexadecimal digits, after the mode, found the end of the line."},
         TRefusedRecipe{RecipeHeader + "step replace $98D 00995 value 00\n",
@@ -199,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "Line 4 of the recipe: expected one to sixteen hexadecimal digits after \"seed\", found "
                        "\"0123456789ABCDEF0\"."},
         TRefusedRecipe{RecipeHeader + "step random 00020 0002F seed 01234567 89ABCDEF\n",
-                       "Line 4 of the recipe: expected \"every\" or the end of the line, found \"89ABCDEF\"."},
+                       "Line 4 of the recipe: expected \"every\", \"bytes\" or the end of the line, found \"89ABCDEF\"."},
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 # four bytes\n",
-                       "Line 4 of the recipe: expected \"every\" or the end of the line, found \"#\"."},
+                       "Line 4 of the recipe: expected \"every\", \"bytes\" or the end of the line, found \"#\"."},
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 every\n",
                        "Line 4 of the recipe: expected a decimal number from 1 to 65535 after \"every\", found the "
                        "end of the line."},
@@ -213,8 +220,64 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedRecipe{RecipeHeader + "step increase 00010 00013 value 01 every 4 4\n",
                        "Line 4 of the recipe: expected the end of the line, found \"4\"."},
         TRefusedRecipe{RecipeHeader + "step " + std::string(50, 'x') + "\n",
-                       "Line 4 of the recipe: expected the mode after \"step\" (\"replace\", \"increase\", "
-                       "\"decrease\" or \"random\"), found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"."}));
+                       "Line 4 of the recipe: " + ExpectedMode + ", found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesParameters, RecipeReaderRefuses,
+    testing::Values(
+        TRefusedRecipe{RecipeHeader + "step xor 10 1F\n",
+                       "Line 4 of the recipe: expected \"value\" after the offsets, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step replace-matching 10 1F value 00\n",
+                       "Line 4 of the recipe: expected \"match\" after the offsets, found \"value\"."},
+        TRefusedRecipe{RecipeHeader + "step replace-matching 10 1F match 3C\n",
+                       "Line 4 of the recipe: expected \"value\" after the match, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step nudge 10 1F value 80 seed 1\n",
+                       "Line 4 of the recipe: expected a hexadecimal byte from 01 to 7F after the \"value\" of a nudge, "
+                       "found \"80\"."},
+        TRefusedRecipe{RecipeHeader + "step nudge 10 1F value 7F\n",
+                       "Line 4 of the recipe: expected \"seed\" after the parameters of a step that draws from a seed, "
+                       "found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step rotate-left 10 1F by 8\n",
+                       "Line 4 of the recipe: expected a decimal number of bits from 1 to 7 after \"by\", found \"8\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by 0\n",
+                       "Line 4 of the recipe: expected a decimal number of bytes from -2147483647 to 2147483647, other "
+                       "than 0, after \"by\", found \"0\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by +3\n",
+                       "Line 4 of the recipe: expected a decimal number of bytes from -2147483647 to 2147483647, other "
+                       "than 0, after \"by\", found \"+3\"."},
+        TRefusedRecipe{RecipeHeader + "step shift 10 1F by 2 every 2\n",
+                       "Line 4 of the recipe: expected the end of the line, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step copy-from 10 1F from 10005\n",
+                       "Line 4 of the recipe: offset 10014 lies past the end of the ROM (rom-size 65552, that is 10010 "
+                       "in hexadecimal)."},
+        TRefusedRecipe{RecipeHeader + "step copy-from 10 1F from FFFFFFFF\n",
+                       "Line 4 of the recipe: offset FFFFFFFF lies past the end of the ROM (rom-size 65552, that is "
+                       "10010 in hexadecimal)."},
+        TRefusedRecipe{RecipeHeader + "step shuffle 10 1F block 0 seed 1\n",
+                       "Line 4 of the recipe: expected a decimal number from 1 to 65535 after \"block\", found \"0\"."},
+        TRefusedRecipe{RecipeHeader + "step shuffle 10 1F block 16\n",
+                       "Line 4 of the recipe: expected \"seed\" after the parameters of a step that draws from a seed, "
+                       "found the end of the line."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ChosenBytes, RecipeReaderRefuses,
+    testing::Values(
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 bytes 3\n",
+                       "Line 4 of the recipe: expected \"seed\" before \"bytes\", since the seed chooses the bytes, "
+                       "found \"bytes\"."},
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 seed 5\n",
+                       "Line 4 of the recipe: expected \"bytes\" after the seed, which this mode takes only to choose "
+                       "the bytes it changes, found the end of the line."},
+        TRefusedRecipe{RecipeHeader + "step replace 10 1F value 00 seed 5 every 2\n",
+                       "Line 4 of the recipe: expected \"bytes\" after the seed, which this mode takes only to choose "
+                       "the bytes it changes, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step random 10 1F seed 5 bytes 17\n",
+                       "Line 4 of the recipe: the step changes 17 chosen bytes, but its range holds only 16."},
+        TRefusedRecipe{RecipeHeader + "step random 10 1F seed 5 bytes 3 every 2\n",
+                       "Line 4 of the recipe: expected the end of the line, found \"every\"."},
+        TRefusedRecipe{RecipeHeader + "step xor 10 1F value 1 seed 5 bytes 0\n",
+                       "Line 4 of the recipe: expected a decimal number from 1 to 2147483647 after \"bytes\", found "
+                       "\"0\"."}));
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, RecipeReaderRefuses,

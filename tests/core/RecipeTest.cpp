@@ -1,3 +1,4 @@
+#include "AnySteps.h"
 #include "CorruptionHistory.h"
 #include "CRC32.h"
 #include "Errors.h"
@@ -22,22 +23,6 @@ TBytes CountingImage(std::size_t Size)
   return Image;
 }
 
-TCorruptionStep AnyRecipeStep(std::mt19937& Random, std::size_t ImageSize)
-{
-  TCorruptionStep Step;
-  Step.First = static_cast<std::int32_t>(Random() % ImageSize);
-  const std::size_t Longest = std::min<std::size_t>(300, ImageSize - static_cast<std::size_t>(Step.First));
-  Step.Last = Step.First + static_cast<std::int32_t>(Random() % Longest);
-  // Only the fields the mode uses: a recipe keeps no others.
-  Step.Mode = static_cast<TCorruptionMode>(Random() % 4);
-  if (Step.Mode == TCorruptionMode::Random)
-    Step.Seed = (std::uint64_t{Random()} << 32) | Random();
-  else
-    Step.Value = static_cast<std::uint8_t>(Random());
-  Step.Stride = static_cast<std::uint16_t>(Random() % 3 == 0 ? 1 + Random() % 9 : 1);
-  return Step;
-}
-
 std::vector<TCorruptionStep> CorruptionStepsOf(const TRecipe& Recipe)
 {
   std::vector<TCorruptionStep> Steps;
@@ -55,7 +40,15 @@ TEST(Recipe, WritesTheDocumentedText)
                         {{.First = 0x10, .Last = 0x13, .Stride = 4, .Mode = TCorruptionMode::Increase, .Value = 1}, 5},
                         {{.First = 0x20, .Last = 0x2F, .Seed = 0x0123456789ABCDEF, .Mode = TCorruptionMode::Random}, 6},
                         {{.First = 0x10000, .Last = 0x1000F, .Mode = TCorruptionMode::Decrease, .Value = 0xA0}, 7},
-                        {{.First = 0, .Last = 0, .Seed = 0xFF, .Stride = 65535, .Mode = TCorruptionMode::Random}, 8}}};
+                        {{.First = 0, .Last = 0, .Seed = 0xFF, .Stride = 65535, .Mode = TCorruptionMode::Random}, 8},
+                        {{.First = 0x10, .Last = 0x1F, .Seed = 1, .Count = 3, .Mode = TCorruptionMode::Xor, .Value = 0x5A}, 9},
+                        {{.First = 0x10, .Last = 0x1F, .Stride = 2, .Mode = TCorruptionMode::ReplaceMatching, .Match = 0x3C}, 10},
+                        {{.First = 0x10, .Last = 0x1F, .Mode = TCorruptionMode::RotateLeft, .Operand = 3}, 11},
+                        {{.First = 0x10, .Last = 0x1F, .Mode = TCorruptionMode::RotateRight, .Operand = 7}, 12},
+                        {{.First = 0x10, .Last = 0x1F, .Seed = 0xFF, .Mode = TCorruptionMode::Nudge, .Value = 7}, 13},
+                        {{.First = 0x10, .Last = 0x1F, .Mode = TCorruptionMode::Shift, .Operand = -3}, 14},
+                        {{.First = 0x10, .Last = 0x1F, .Mode = TCorruptionMode::CopyFrom, .Operand = 0x8000}, 15},
+                        {{.First = 0x8010, .Last = 0xA00F, .Seed = 5, .Mode = TCorruptionMode::Shuffle, .Operand = 16}, 16}}};
   EXPECT_EQ(RecipeText(Recipe), "tavrox-recipe 1\n"
                                 "rom-size 65552\n"
                                 "rom-crc32 1A2B3C4D\n"
@@ -63,7 +56,15 @@ TEST(Recipe, WritesTheDocumentedText)
                                 "step increase 00010 00013 value 01 every 4\n"
                                 "step random 00020 0002F seed 0123456789ABCDEF\n"
                                 "step decrease 10000 1000F value A0\n"
-                                "step random 00000 00000 seed 00000000000000FF every 65535\n");
+                                "step random 00000 00000 seed 00000000000000FF every 65535\n"
+                                "step xor 00010 0001F value 5A seed 0000000000000001 bytes 3\n"
+                                "step replace-matching 00010 0001F match 3C value 00 every 2\n"
+                                "step rotate-left 00010 0001F by 3\n"
+                                "step rotate-right 00010 0001F by 7\n"
+                                "step nudge 00010 0001F value 07 seed 00000000000000FF\n"
+                                "step shift 00010 0001F by -3\n"
+                                "step copy-from 00010 0001F from 08000\n"
+                                "step shuffle 08010 0A00F block 16 seed 0000000000000005\n");
 }
 
 TEST(Recipe, IsMadeForTheBaseItsSizeAndCRCName)
@@ -104,7 +105,7 @@ TEST(Recipe, ReplayingTheSavedStepsOfAnyHistoryGivesItsImage)
     for (int Operation = 0; Operation < 40; ++Operation) {
       const unsigned What = Random() % 8;
       if (What < 5)
-        History.Apply(AnyRecipeStep(Random, Size));
+        History.Apply(AnyStep(Random, Size, 300));
       else if (What == 5)
         History.Undo();
       else if (History.Count() > 0)

@@ -3,30 +3,27 @@
 // image must equal the plain reference, the base with the done steps that are on applied in
 // order.
 //
-// Input: one byte for the image size, then operations of 12 bytes each: the kind, then the
-// fields of a step (first, length, mode, value, stride, seed) or the step to switch.
+// Input: one byte for the image size, then operations of 16 bytes each: the kind, then the
+// bytes a step of any mode is made from (see AnySteps.h) or the step to switch.
 
+#include "AnySteps.h"
 #include "CorruptionHistory.h"
 #include "ReferenceHistory.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t OperationSize = 12;
+constexpr std::size_t OperationSize = 16;
+constexpr unsigned OperationKinds = 4; // apply, undo, redo, switch
 
+// A step made from the operation's bytes after its kind, taken in turn and again from the first.
 TCorruptionStep StepFrom(const std::uint8_t* Operation, std::size_t ImageSize)
 {
-  TCorruptionStep Step;
-  Step.First = static_cast<std::int32_t>(Operation[1] % ImageSize);
-  Step.Last = Step.First + static_cast<std::int32_t>(Operation[2] % (ImageSize - static_cast<std::size_t>(Step.First)));
-  Step.Mode = static_cast<TCorruptionMode>(Operation[3] % 4);
-  Step.Value = Operation[4];
-  Step.Stride = static_cast<std::uint16_t>(1 + Operation[5] % 8);
-  std::memcpy(&Step.Seed, Operation + 4, sizeof Step.Seed);
-  return Step;
+  std::size_t Taken = 0;
+  const auto Next = [&] { return std::uint32_t{Operation[1 + Taken++ % (OperationSize - 1)]}; };
+  return AnyStep(Next, ImageSize, ImageSize);
 }
 
 } // namespace
@@ -43,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 
   for (std::size_t At = 1; At + OperationSize <= Size; At += OperationSize) {
     const std::uint8_t* const Operation = Data + At;
-    switch (Operation[0] % 4) {
+    switch (Operation[0] % OperationKinds) {
     case 0: {
       const TCorruptionStep Step = StepFrom(Operation, ImageSize);
       History.Apply(Step);

@@ -1,7 +1,9 @@
 // Window tests run the real window on Qt's offscreen platform, with no screen needed.
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
   // Keeps the per-user data folder of these runs apart from a real user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication Application(argc, argv);
+  // And the settings of these runs apart from a real user's, and from each run's.
+  const QTemporaryDir Settings;
+  for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(Format, QSettings::UserScope, Settings.path());
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
