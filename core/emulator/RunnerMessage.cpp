@@ -84,40 +84,20 @@ std::size_t TMessageReader::Count(std::size_t ItemSize)
   return Items;
 }
 
-std::uint8_t TMessageReader::U8()
+template <typename T>
+T TMessageReader::Number()
 {
-  std::uint8_t Value;
+  T Value;
   Take(&Value, sizeof Value);
   return Value;
 }
 
-std::uint16_t TMessageReader::U16()
-{
-  std::uint16_t Value;
-  Take(&Value, sizeof Value);
-  return Value;
-}
+std::uint8_t TMessageReader::U8() { return Number<std::uint8_t>(); }
+std::uint16_t TMessageReader::U16() { return Number<std::uint16_t>(); }
+std::uint32_t TMessageReader::U32() { return Number<std::uint32_t>(); }
+std::uint64_t TMessageReader::U64() { return Number<std::uint64_t>(); }
 
-std::uint32_t TMessageReader::U32()
-{
-  std::uint32_t Value;
-  Take(&Value, sizeof Value);
-  return Value;
-}
-
-std::uint64_t TMessageReader::U64()
-{
-  std::uint64_t Value;
-  Take(&Value, sizeof Value);
-  return Value;
-}
-
-double TMessageReader::F64()
-{
-  double Value;
-  Take(&Value, sizeof Value);
-  return Value;
-}
+double TMessageReader::F64() { return Number<double>(); }
 
 std::vector<std::uint8_t> TMessageReader::Bytes()
 {

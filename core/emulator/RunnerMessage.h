@@ -60,6 +60,8 @@ private:
   std::span<const std::uint8_t> Payload;
   std::size_t Place = 0;
   void Take(void* Data, std::size_t Size);
+  template <typename T>
+  T Number();
   std::size_t Count(std::size_t ItemSize);
 };
 
