@@ -42,8 +42,8 @@ public:
       } else if (Character == '\\') {
         Escaped();
       } else if (NeedsShell(Character)) {
-        Refuse(Place, "\"" + std::string(1, Character) +
-                          "\" would need a shell, and Tavrox runs the emulator without one: put it in quotes if it "
+        Refuse(Place, std::string{'"', Character, '"'} +
+                          " would need a shell, and Tavrox runs the emulator without one: put it in quotes if it "
                           "belongs to an argument");
       } else {
         Take(Character);
@@ -83,7 +83,7 @@ private:
   std::size_t Closing(char Quote, std::size_t Opening) const
   {
     if (Place >= Text.size())
-      Refuse(Opening, "the quote " + std::string(1, Quote) + " is not closed");
+      Refuse(Opening, std::string("the quote ").append(1, Quote).append(" is not closed"));
     return Place;
   }
 
