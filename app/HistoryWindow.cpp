@@ -10,15 +10,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
-
-#include <algorithm>
-
-namespace {
-
-constexpr int GapToMainWindow = 8;
-
-} // namespace
 
 TfrmHistory::TfrmHistory(const TROMSession& ROMSession, const TSessionSignals& Signals, QWidget* MainWindow)
     : QWidget(MainWindow, Qt::Tool), ui(std::make_unique<Ui::TfrmHistory>()), Session(ROMSession),
@@ -88,29 +79,5 @@ QString TfrmHistory::PositionText() const
 
 void TfrmHistory::ShowBesideMainWindow()
 {
-  if (!Placed && parentWidget()) {
-    move(PlaceBeside(*parentWidget()));
-    Placed = true;
-  }
-  show();
-  raise();
-  activateWindow();
-}
-
-QPoint TfrmHistory::PlaceBeside(const QWidget& MainWindow) const
-{
-  // To the right of the main window where the screen has room, else to its left, else as
-  // far right as the screen allows.
-  const QRect Main = MainWindow.frameGeometry();
-  const QScreen* const Screen = MainWindow.screen();
-  if (!Screen)
-    return Main.topRight() + QPoint(GapToMainWindow, 0);
-  const QRect Free = Screen->availableGeometry();
-  const int Width = frameGeometry().width();
-  int Left = Main.right() + GapToMainWindow;
-  if (Left + Width > Free.right() + 1)
-    Left = Main.left() - GapToMainWindow - Width;
-  if (Left < Free.left())
-    Left = std::max(Free.left(), Free.right() + 1 - Width);
-  return {Left, std::clamp(Main.top(), Free.top(), std::max(Free.top(), Free.bottom() + 1 - frameGeometry().height()))};
+  ShowToolWindow(*this);
 }

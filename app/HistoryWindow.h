@@ -26,7 +26,7 @@ public:
   Ui::TfrmHistory& Controls() const { return *ui; }
   // Shows the session as it is now, with the current position in view.
   void Follow();
-  // Shows the window, at first to the right of the main window.
+  // Shows the window, at first beside the main window (see ShowToolWindow).
   void ShowBesideMainWindow();
 
 signals:
@@ -39,10 +39,8 @@ protected:
 
 private:
   QString PositionText() const;
-  QPoint PlaceBeside(const QWidget& MainWindow) const;
 
   std::unique_ptr<Ui::TfrmHistory> ui;
   const TROMSession& Session;
   THistoryModel* Model;
-  bool Placed = false;
 };
