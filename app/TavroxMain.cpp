@@ -11,7 +11,9 @@
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
+#include "EmulatorLauncher.h"
 #include "HistoryWindow.h"
+#include "PlayWindow.h"
 #include "SessionActions.h"
 #include "SessionSignals.h"
 #include "LayoutFont.h"
@@ -128,6 +130,8 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
       this);
   connect(SessionEvents.get(), &TSessionSignals::Changed, this, [this] { RunGuarded(*Dialogs, [this] { ShowJournalState(); }); });
   History = new TfrmHistory(Session, *SessionEvents, this);
+  Play = new TfrmPlay(Session, *SessionEvents, *Dialogs, this);
+  Launcher = new TEmulatorLauncher(Session, *SessionEvents, *Dialogs, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -136,6 +140,7 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
     Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
   History->setFont(font()); // a window of its own: fonts do not pass on to it
+  Play->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -172,6 +177,9 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actSaveRecipe, &QAction::triggered, &TfrmTavroxMain::actSaveRecipeExecute);
   Handle(ui->actApplyRecipe, &QAction::triggered, &TfrmTavroxMain::actApplyRecipeExecute);
   Handle(ui->actSaveCorruptedCopy, &QAction::triggered, &TfrmTavroxMain::actSaveCorruptedCopyExecute);
+  Handle(ui->actPlay, &QAction::triggered, &TfrmTavroxMain::actPlayExecute);
+  Handle(ui->actRunInEmulator, &QAction::triggered, &TfrmTavroxMain::actRunInEmulatorExecute);
+  Handle(ui->actEmulatorSettings, &QAction::triggered, &TfrmTavroxMain::actEmulatorSettingsExecute);
 }
 
 int TfrmTavroxMain::ClientHeight() const

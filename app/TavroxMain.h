@@ -21,6 +21,8 @@ class QLabel;
 class TElidedLabel;
 class TCDLRangeModel;
 class TfrmHistory;
+class TfrmPlay;
+class TEmulatorLauncher;
 class TSessionActions;
 class TSessionSignals;
 class TROMOpening;
@@ -45,6 +47,8 @@ public:
   int ReplaceModeIndex() const;
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
+  TfrmPlay& PlayWindow() const { return *Play; }
+  TEmulatorLauncher& EmulatorLauncher() const { return *Launcher; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -83,6 +87,9 @@ private:
   void actSaveRecipeExecute();
   void actApplyRecipeExecute();
   void actSaveCorruptedCopyExecute();
+  void actPlayExecute();
+  void actRunInEmulatorExecute();
+  void actEmulatorSettingsExecute();
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -127,6 +134,8 @@ private:
   void ShowJournalState();
   // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
   void AutoSave();
+  // Emulator Settings' dialog; whether new settings were taken.
+  bool EditEmulatorSettings();
 
   std::unique_ptr<Ui::TfrmTavroxMain> ui;
   std::unique_ptr<TDialogs> Dialogs;
@@ -136,6 +145,8 @@ private:
   QLabel* JournalPanel;
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
+  TfrmPlay* Play;
+  TEmulatorLauncher* Launcher;
 
   TROMSession Session;
   // Declared after the session, so that it stops listening before the session goes.
