@@ -5,11 +5,13 @@
 #include "Errors.h"
 #include "FakeROM.h"
 #include "KeyCaptureButton.h"
+#include "PlayKeysDialog.h"
 #include "PlayWindow.h"
 #include "Runner.h"
 #include "WindowFixture.h"
 #include "ui_PlayWindow.h"
 
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -306,4 +308,42 @@ TEST_F(PlayTest, ACoreThatCrashesOrHangsIsToldWithRestart)
     }
     QTRY_COMPARE_WITH_TIMEOUT(PlayUi().lblStatus->text(), Line, 5000);
   }
+}
+
+TEST(PlayKeysDialogTest, EachButtonTakesTheNextKeyPressedFromTheButtonThatHadIt)
+{
+  TPlayKeysDialog Dialog(nullptr, DefaultPlayKeys());
+  Dialog.show();
+  TKeyCaptureButton& A = Dialog.KeyButton(4);
+  ASSERT_EQ(A.accessibleName(), "A");
+  EXPECT_EQ(A.text(), "X");
+  const auto Press = [&](Qt::Key Key, quint32 NativeKey = 0) {
+    A.click();
+    EXPECT_EQ(A.text(), "Press a key...");
+    QKeyEvent Event(QEvent::KeyPress, Key, Qt::NoModifier, 0, NativeKey, 0);
+    QApplication::sendEvent(&A, &Event);
+  };
+  Press(Qt::Key_Z);
+  EXPECT_EQ(A.text(), "Z");
+  EXPECT_EQ(Dialog.KeyButton(5).Key(), "X") << "B takes the key A had";
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(A.Key(), "Tab") << "no move to the next button";
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(A.Key(), "Tab") << "kept";
+  EXPECT_FALSE(A.Capturing());
+  Press(Qt::Key_Shift, 0xFFE2);
+  EXPECT_EQ(A.Key(), "Right Shift");
+  EXPECT_EQ(Dialog.KeyButton(7).Key(), "Tab") << "Select";
+
+  TPlayKeys Expected = DefaultPlayKeys();
+  Expected[4].Key = "Right Shift";
+  Expected[5].Key = "X";
+  Expected[7].Key = "Tab";
+  EXPECT_EQ(Dialog.Keys(), Expected);
+  QDialogButtonBox* const Answers = Dialog.findChild<QDialogButtonBox*>();
+  ASSERT_TRUE(Answers);
+  for (QAbstractButton* Button : Answers->buttons())
+    if (Button->text() == "&Defaults")
+      Button->click();
+  EXPECT_EQ(Dialog.Keys(), DefaultPlayKeys());
 }
