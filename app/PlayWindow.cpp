@@ -126,7 +126,12 @@ bool TfrmPlay::StartLoop()
     if (Current())
       SceneMarked(Frame);
   });
+  connect(Loop, &TPlayerLoop::Failed, this, [this, Current](const QString& Message) {
+    if (Current())
+      Failed(Message);
+  });
   Thread->start();
+  ShowLine(QString());
   Loop->Request([Loop = Loop, Paused = ui->cmdPause->isChecked()] { Loop->Pause(Paused); });
   return true;
 }
@@ -186,6 +191,13 @@ void TfrmPlay::Ended(TRunStatus Status)
     ShowLine(QStringLiteral("The emulator core crashed on this ROM."), true);
   else if (Status == TRunStatus::Hung)
     ShowLine(QStringLiteral("No picture within %1 seconds.").arg(HangTime.count() / 1000.0), true);
+}
+
+void TfrmPlay::Failed(const QString& Message)
+{
+  EnableCommands(false);
+  Audio.Stop();
+  ShowLine(Message, true);
 }
 
 void TfrmPlay::SceneMarked(int Frame)

@@ -62,6 +62,7 @@ private:
   void Framed(const QImage& Picture, int Frame, const QByteArray& Samples);
   void Ended(TRunStatus Status);
   void SceneMarked(int Frame);
+  void Failed(const QString& Message);
   void ShowLine(const QString& Text, bool OfferRestart = false);
   void EnableCommands(bool Playing);
 

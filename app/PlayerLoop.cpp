@@ -1,5 +1,6 @@
 #include "PlayerLoop.h"
 
+#include "Errors.h"
 #include "PictureImage.h"
 
 #include <QTimer>
@@ -29,27 +30,40 @@ TPlayerLoop::TPlayerLoop(TRunnerSettings Settings) : Game(std::move(Settings)), 
 
 TPlayerLoop::~TPlayerLoop() = default;
 
+template <typename TRequest>
+void TPlayerLoop::Guarded(TRequest&& Request)
+{
+  try {
+    Request();
+  } catch (const std::exception& Error) {
+    Ticker->stop();
+    emit Failed(QString::fromStdString(WithFullStop(Error.what())));
+  }
+}
+
 void TPlayerLoop::Play(std::vector<std::uint8_t> Image, const TROMIdentity& Clean)
 {
-  Begin(Game.Play(std::move(Image), Clean));
+  Guarded([&] { Begin(Game.Play(std::move(Image), Clean)); });
 }
 
 void TPlayerLoop::PowerOn()
 {
-  Begin(Game.PowerOn());
+  Guarded([this] { Begin(Game.PowerOn()); });
 }
 
 void TPlayerLoop::BackToScene()
 {
-  Begin(Game.BackToScene());
+  Guarded([this] { Begin(Game.BackToScene()); });
 }
 
 void TPlayerLoop::MarkScene()
 {
-  if (Game.MarkScene())
-    emit SceneMarked(Game.FrameNumber());
-  else if (Game.Status() != TRunStatus::Completed)
-    emit Ended(Game.Status());
+  Guarded([this] {
+    if (Game.MarkScene())
+      emit SceneMarked(Game.FrameNumber());
+    else if (Game.Status() != TRunStatus::Completed)
+      emit Ended(Game.Status());
+  });
 }
 
 void TPlayerLoop::Pause(bool Pause)
@@ -91,7 +105,9 @@ bool TPlayerLoop::MakeFrame()
 
 void TPlayerLoop::Tick()
 {
-  if (Paused || !Game.Running() || !MakeFrame())
+  bool Made = false;
+  Guarded([&] { Made = !Paused && Game.Running() && MakeFrame(); });
+  if (!Made)
     return;
   const double Rate = Game.FramesPerSecond() > 0 ? Game.FramesPerSecond() : 60; // a core that gives none: NTSC's
   const auto Period = std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(1 / Rate));

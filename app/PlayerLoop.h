@@ -59,11 +59,17 @@ signals:
   void Framed(const QImage& Picture, int Frame, const QByteArray& Samples);
   // The game ended while it was played: the core crashed or hung.
   void Ended(TRunStatus Status);
+  // A request failed with an error (a worker that cannot start, a file that is no core):
+  // play stops, with its message.
+  void Failed(const QString& Message);
   void SceneMarked(int Frame);
 
 private:
   using TClock = std::chrono::steady_clock;
 
+  // Runs Request, telling an error it raises instead of letting it end the thread.
+  template <typename TRequest>
+  void Guarded(TRequest&& Request);
   void Begin(const TPlayStart& Start);
   // Makes one frame and hands it over; false when the game ended instead.
   bool MakeFrame();

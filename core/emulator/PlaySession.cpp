@@ -75,8 +75,13 @@ bool TPlaySession::StartWorker()
   Worker = std::make_unique<TWorkerProcess>(Settings.RunnerPath);
   Loads = 0;
   TMessage Opened;
-  if (!Ask(TMessageWriter(TMessageKind::OpenCore).Text(Settings.CorePath).Framed(), TMessageKind::CoreOpened, Opened))
-    return false;
+  try {
+    if (!Ask(TMessageWriter(TMessageKind::OpenCore).Text(Settings.CorePath).Framed(), TMessageKind::CoreOpened, Opened))
+      return false;
+  } catch (const TError&) {
+    Worker.reset(); // a worker without its core can play nothing
+    throw;
+  }
   TMessageReader Reader(Opened);
   Name = Reader.Text();
   Version = Reader.Text();

@@ -191,7 +191,7 @@ TEST_F(PlayTest, EveryChangeAndBackToSceneGoOnFromTheMarkedScene)
   ASSERT_TRUE(FrameNumbered(0, 60));
   EXPECT_FALSE(PlayUi().cmdBackToScene->isEnabled());
   PlayUi().cmdMarkScene->click();
-  QTRY_VERIFY(PlayUi().lblStatus->text().startsWith("Scene marked at frame "));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PlayUi().lblStatus->text().startsWith("Scene marked at frame "); }));
   const int Scene = QRegularExpression("frame (\\d+)").match(PlayUi().lblStatus->text()).captured(1).toInt();
   EXPECT_EQ(PlayUi().lblStatus->text(),
             QString("Scene marked at frame %1: every change of the ROM comes back to it.").arg(Scene));
@@ -283,30 +283,45 @@ TEST_F(PlayTest, KeysPressTheJoypadsButtonsAsChosen)
   EXPECT_EQ(ReadPlayKeys(), Keys) << "kept for the next run";
 }
 
-TEST_F(PlayTest, ACoreThatCrashesOrHangsIsToldWithRestart)
+TEST_F(PlayTest, ACoreThatCrashesHangsOrIsNoneIsToldWithRestart)
 {
-  const std::pair<char, QString> Cases[] = {
-      {'C', "The emulator core crashed on this ROM."},
-      {'H', "No picture within 1.5 seconds."},
+  const std::string NoCore = Folder / "no core.so";
+  WriteBytes(NoCore, {'n', 'o'});
+  struct TCase {
+    char Behaviour;
+    std::string Core;
+    QString Line;
   };
-  for (const auto& [Behaviour, Line] : Cases) {
-    const std::string ROM = Folder / (std::string(1, Behaviour) + ".nes");
-    WriteBytes(ROM, FakeROM(Behaviour));
+  const TCase Cases[] = {
+      {'C', TAVROX_FAKE_CORE, "The emulator core crashed on this ROM."},
+      {'H', TAVROX_FAKE_CORE, "No picture within 1.5 seconds."},
+      {'M', NoCore, ""}, // the worker's own words, below
+  };
+  for (const TCase& Case : Cases) {
+    const std::string ROM = Folder / (std::string(1, Case.Behaviour) + ".nes");
+    WriteBytes(ROM, FakeROM(Case.Behaviour));
     if (Window->ROMSession().IsOpen())
       Dialogs->Answers.push_back(TConfirmAnswer::No); // no restore of the ROM before
-    PlayROM(ROM, {TAVROX_RUNNER, TAVROX_FAKE_CORE, 1500ms, 64});
-    QTRY_COMPARE_WITH_TIMEOUT(PlayUi().lblStatus->text(), Line, 5000);
+    Play().close(); // the next start takes the core
+    PlayROM(ROM, {TAVROX_RUNNER, Case.Core, 1500ms, 64});
+    const auto Told = [&] {
+      const QString Text = PlayUi().lblStatus->text();
+      return Case.Line.isEmpty() ? Text.contains("no core.so") : Text == Case.Line;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(Told)) << PlayUi().lblStatus->text().toStdString();
     EXPECT_TRUE(PlayUi().cmdRestart->isVisible());
     EXPECT_FALSE(PlayUi().cmdMarkScene->isEnabled());
     EXPECT_TRUE(Window->isVisible());
 
     const std::size_t From = Shown.size();
+    const QString Line = PlayUi().lblStatus->text();
     PlayUi().cmdRestart->click();
     EXPECT_FALSE(PlayUi().cmdRestart->isVisible());
-    if (Behaviour == 'C') { // two frames, then the crash again
+    if (Case.Behaviour == 'C') { // two frames, then the crash again
       EXPECT_TRUE(FrameNumbered(From, 2));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(PlayUi().lblStatus->text(), Line, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PlayUi().lblStatus->text() == Line; }))
+        << "told again: " << PlayUi().lblStatus->text().toStdString();
   }
 }
 

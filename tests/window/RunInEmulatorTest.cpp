@@ -77,7 +77,7 @@ TEST_F(RunInEmulator, TheFirstRunAsksForTheCommandAndEachRunEndsTheOneBefore)
   OpenROM(ROM);
   Dialogs->EmulatorChoices.push_back(TEmulatorSettings{Command(Emulator, "--fullscreen %f"), false});
   Ui().actRunInEmulator->trigger();
-  QTRY_COMPARE(Started().size(), 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Started().size() == 1; }));
   EXPECT_EQ(Arguments(), "--fullscreen\n" + ROM + "\n");
   EXPECT_EQ(Seen(), TestROM(0x1000));
   EXPECT_EQ(ReadEmulatorSettings().Command, Command(Emulator, "--fullscreen %f")) << "kept for the next run";
@@ -85,7 +85,7 @@ TEST_F(RunInEmulator, TheFirstRunAsksForTheCommandAndEachRunEndsTheOneBefore)
   EXPECT_EQ(Window->EmulatorLauncher().InstanceId(), First);
 
   Ui().actRunInEmulator->trigger(); // no question now: the command is known
-  QTRY_COMPARE(Started().size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Started().size() == 2; }));
   const pid_t Second = Started()[1];
   EXPECT_FALSE(Exists(First)) << "ended, and gone before the next one started";
   EXPECT_TRUE(Exists(Second));
@@ -102,20 +102,20 @@ TEST_F(RunInEmulator, AfterEveryCorruptionItGetsTheSavedROMOrWithoutAutosaveACop
   OpenROM(ROM);
   Choose(Command(Emulator, "%f"), true);
   Corrupt("10", "1F", 0);
-  QTRY_COMPARE(Started().size(), 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Started().size() == 1; }));
   EXPECT_EQ(Arguments(), ROM + "\n");
   EXPECT_EQ(Seen(), Window->ROMSession().Image()) << "autosaved before the emulator started";
 
   Ui().mnuAutoSave->setChecked(false);
   Corrupt("20", "2F", 0);
-  QTRY_COMPARE(Started().size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Started().size() == 2; }));
   const std::string Copy = Arguments().substr(0, Arguments().size() - 1);
   EXPECT_NE(Copy, ROM);
   EXPECT_EQ(fs::path(Copy).filename(), "game.nes");
   EXPECT_EQ(Seen(), Window->ROMSession().Image());
   EXPECT_NE(ReadBytes(ROM), Window->ROMSession().Image()) << "the unsaved ROM file is no emulator's";
   Ui().actUndo->trigger();
-  QTRY_COMPARE(Started().size(), 3u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Started().size() == 3; }));
   EXPECT_EQ(Seen(), Window->ROMSession().Image());
 
   Dialogs->Answers = {TConfirmAnswer::No, TConfirmAnswer::No};
@@ -135,7 +135,8 @@ TEST_F(RunInEmulator, AnEmulatorThatCannotStartOrEndsAtOnceIsToldWithWhatItWrote
     Dialogs->Messages.clear();
     Choose(Failure);
     Ui().actRunInEmulator->trigger();
-    QTRY_COMPARE(Dialogs->Messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs->Messages.isEmpty(); }));
+    EXPECT_EQ(Dialogs->Messages.size(), 1);
     EXPECT_TRUE(Dialogs->Messages[0].startsWith(Message)) << Dialogs->Messages[0].toStdString();
     EXPECT_EQ(Window->EmulatorLauncher().InstanceId(), 0);
   }
