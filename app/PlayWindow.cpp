@@ -28,7 +28,7 @@ TfrmPlay::TfrmPlay(const TROMSession& ROMSession, const TSessionSignals& Signals
   ui->cmdRestart->hide();
   EnableCommands(false);
   connect(&Signals, &TSessionSignals::ImageChanged, this, [this] {
-    if (isVisible())
+    if (isVisible() || Loop) // playing also while hidden with the main window, minimised
       PlayImage();
   });
   connect(ui->cmdPause, &QPushButton::toggled, this, [this](bool Paused) {

@@ -177,11 +177,20 @@ TEST_F(PlayTest, PlaysAtTheGamesOwnSpeedUntilClosed)
   EXPECT_EQ(Drawn.width() % 256, 0) << "a whole factor";
   EXPECT_EQ(Drawn.width() / 256, Drawn.height() / 240);
 
+  // Closing the Play window, or the ROM's session, stops the game.
+  const auto StopsPlaying = [&] {
+    QTest::qWait(100);
+    const std::size_t AtClose = Shown.size();
+    QTest::qWait(300);
+    return Shown.size() == AtClose;
+  };
   Play().close();
-  QTest::qWait(100);
-  const std::size_t AtClose = Shown.size();
-  QTest::qWait(300);
-  EXPECT_EQ(Shown.size(), AtClose) << "closed, the window plays no more";
+  EXPECT_TRUE(StopsPlaying());
+  Ui().actPlay->trigger();
+  ASSERT_TRUE(FrameWhere(Shown.size(), [](const TShown&) { return true; }));
+  CloseWindow(TConfirmAnswer::No);
+  EXPECT_TRUE(StopsPlaying());
+  EXPECT_EQ(PlayUi().lblStatus->text(), "Open a ROM to play it.");
 }
 
 TEST_F(PlayTest, EveryChangeAndBackToSceneGoOnFromTheMarkedScene)
