@@ -12,8 +12,8 @@ int main(int argc, char** argv)
   // Keeps the per-user data and settings folders of these runs apart from a real user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication Application(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("Tavrox"));
-  QCoreApplication::setApplicationName(QStringLiteral("Tavrox tests"));
+  QCoreApplication::setOrganizationName(QStringLiteral("tavrox"));
+  QCoreApplication::setApplicationName(QStringLiteral("tavrox"));
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
