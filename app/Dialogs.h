@@ -1,11 +1,16 @@
 #pragma once
 
+#include "EmulatorSettings.h"
+#include "FoundEmulators.h"
+#include "PlayKeys.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 enum class TConfirmAnswer { Yes, No, Cancel };
 enum class TConfirmButtons { YesNo, YesNoCancel };
@@ -33,4 +38,12 @@ public:
   // The closing message of the report export: not modal and without an owner, so the
   // window stays usable while it shows.
   virtual void ShowExportDone(const QString& Text) = 0;
+  // The Play window's keys for the joypad's buttons: the keys chosen, or none when the user
+  // cancels.
+  virtual std::optional<TPlayKeys> EditPlayKeys(const TPlayKeys& Current) = 0;
+  // Emulator Settings: the command that runs the player's own emulator, offering the emulators
+  // Installed, and whether it runs after every corruption; none when the user cancels. The
+  // dialog takes no command that cannot run (see SplitEmulatorCommand).
+  virtual std::optional<TEmulatorSettings> EditEmulatorSettings(const TEmulatorSettings& Current,
+                                                                const std::vector<TFoundEmulator>& Installed) = 0;
 };

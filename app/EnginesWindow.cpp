@@ -2,7 +2,6 @@
 
 #include "ui_EnginesWindow.h"
 
-#include "BesideMainWindow.h"
 #include "LogRangesModel.h"
 #include "QtText.h"
 #include "ROMSession.h"
@@ -164,11 +163,5 @@ void TfrmEngines::ChooseLogRange(const QModelIndex& Row)
 
 void TfrmEngines::ShowBesideMainWindow()
 {
-  if (!Placed && parentWidget()) {
-    move(PlaceBesideMainWindow(*this, *parentWidget(), TSide::Left));
-    Placed = true;
-  }
-  show();
-  raise();
-  activateWindow();
+  ShowToolWindow(*this);
 }

@@ -39,7 +39,7 @@ public:
   // Shows what the last command did.
   void ShowResult(const QString& Text);
   void ShowSeed(std::uint64_t Seed);
-  // Shows the window, at first to the left of the main window.
+  // Shows the window, at first beside the main window.
   void ShowBesideMainWindow();
 
 signals:
@@ -63,5 +63,4 @@ private:
   QSortFilterProxyModel* SortedLogRanges;
   std::shared_ptr<const TCDLRangeList> ShownLog;
   TINESHeader ShownHeader; // of the ROM whose regions the table shows
-  bool Placed = false;
 };

@@ -3,7 +3,6 @@
 #include "ui_HistoryWindow.h"
 
 #include "AccessibleCheckTable.h"
-#include "BesideMainWindow.h"
 #include "HistoryModel.h"
 #include "ROMSession.h"
 #include "SessionSignals.h"
@@ -79,11 +78,5 @@ QString TfrmHistory::PositionText() const
 
 void TfrmHistory::ShowBesideMainWindow()
 {
-  if (!Placed && parentWidget()) {
-    move(PlaceBesideMainWindow(*this, *parentWidget(), TSide::Right));
-    Placed = true;
-  }
-  show();
-  raise();
-  activateWindow();
+  ShowToolWindow(*this);
 }

@@ -26,7 +26,7 @@ public:
   Ui::TfrmHistory& Controls() const { return *ui; }
   // Shows the session as it is now, with the current position in view.
   void Follow();
-  // Shows the window, at first to the right of the main window.
+  // Shows the window, at first beside the main window (see ShowToolWindow).
   void ShowBesideMainWindow();
 
 signals:
@@ -43,5 +43,4 @@ private:
   std::unique_ptr<Ui::TfrmHistory> ui;
   const TROMSession& Session;
   THistoryModel* Model;
-  bool Placed = false;
 };

@@ -1,7 +1,9 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "EmulatorSettingsDialog.h"
 #include "FactsDialog.h"
+#include "PlayKeysDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -103,4 +105,21 @@ void TQtDialogs::ShowExportDone(const QString& Text)
   std::erase_if(ExportMessages, [](const std::unique_ptr<QMessageBox>& Box) { return !Box->isVisible(); });
   ExportMessages.push_back(MakeExportDoneBox(Text));
   ExportMessages.back()->show();
+}
+
+std::optional<TPlayKeys> TQtDialogs::EditPlayKeys(const TPlayKeys& Current)
+{
+  TPlayKeysDialog Dialog(Owner, Current);
+  if (Dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return Dialog.Keys();
+}
+
+std::optional<TEmulatorSettings> TQtDialogs::EditEmulatorSettings(const TEmulatorSettings& Current,
+                                                                  const std::vector<TFoundEmulator>& Installed)
+{
+  TEmulatorSettingsDialog Dialog(Owner, Current, Installed);
+  if (Dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return Dialog.Settings();
 }

@@ -10,7 +10,7 @@ class QMessageBox;
 class QWidget;
 
 // The dialogs of the real program: QFileDialog and QMessageBox, captioned with the
-// application's title.
+// application's title, and the program's own dialogs.
 class TQtDialogs : public TDialogs {
 public:
   explicit TQtDialogs(QWidget* Owner);
@@ -25,6 +25,9 @@ public:
   void ShowError(const QString& Message) override;
   void ShowFacts(const QString& Title, const QList<QPair<QString, QString>>& Facts) override;
   void ShowExportDone(const QString& Text) override;
+  std::optional<TPlayKeys> EditPlayKeys(const TPlayKeys& Current) override;
+  std::optional<TEmulatorSettings> EditEmulatorSettings(const TEmulatorSettings& Current,
+                                                        const std::vector<TFoundEmulator>& Installed) override;
 
 private:
   QWidget* Owner;

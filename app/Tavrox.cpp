@@ -16,6 +16,10 @@ int main(int argc, char* argv[])
     return *ExitStatus;
 
   QApplication Application(argc, argv);
+  // Where QSettings keeps the tool windows' settings: ~/.config/tavrox/tavrox.conf. The
+  // window's title and messages take the program's name from its file, not from these.
+  QCoreApplication::setOrganizationName(QStringLiteral("tavrox"));
+  QCoreApplication::setApplicationName(QStringLiteral("tavrox"));
   TfrmTavroxMain frmTavroxMain;
   frmTavroxMain.show();
   const TStartFiles Files = std::get<TStartFiles>(Start);

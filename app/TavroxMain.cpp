@@ -12,7 +12,9 @@
 #include "ErrorGuard.h"
 #include "FileNames.h"
 #include "HexOffsetText.h"
+#include "EmulatorLauncher.h"
 #include "HistoryWindow.h"
+#include "PlayWindow.h"
 #include "SessionActions.h"
 #include "SessionSignals.h"
 #include "LayoutFont.h"
@@ -132,6 +134,8 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   connect(SessionEvents.get(), &TSessionSignals::Changed, this, &TfrmTavroxMain::FollowHeader);
   History = new TfrmHistory(Session, *SessionEvents, this);
   Engines = new TfrmEngines(Session, *SessionEvents, this);
+  Play = new TfrmPlay(Session, *SessionEvents, *Dialogs, this);
+  Launcher = new TEmulatorLauncher(Session, *SessionEvents, *Dialogs, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -141,6 +145,7 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   ApplyLayoutFont(*this);
   History->setFont(font()); // a window of its own: fonts do not pass on to it
   Engines->setFont(font());
+  Play->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -181,6 +186,9 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(Engines, &TfrmEngines::CorruptRequested, &TfrmTavroxMain::cmdEnginesCorruptClick);
   Handle(Engines, &TfrmEngines::RerollRequested, &TfrmTavroxMain::cmdEnginesRerollClick);
   Handle(Engines, &TfrmEngines::RangeChosen, &TfrmTavroxMain::lvwEnginesRangeDblClick);
+  Handle(ui->actPlay, &QAction::triggered, &TfrmTavroxMain::actPlayExecute);
+  Handle(ui->actRunInEmulator, &QAction::triggered, &TfrmTavroxMain::actRunInEmulatorExecute);
+  Handle(ui->actEmulatorSettings, &QAction::triggered, &TfrmTavroxMain::actEmulatorSettingsExecute);
 }
 
 int TfrmTavroxMain::ClientHeight() const

@@ -22,6 +22,8 @@ class TElidedLabel;
 class TCDLRangeModel;
 class TfrmEngines;
 class TfrmHistory;
+class TfrmPlay;
+class TEmulatorLauncher;
 class TSessionActions;
 class TSessionSignals;
 class TROMOpening;
@@ -47,6 +49,8 @@ public:
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
   TfrmEngines& EnginesWindow() const { return *Engines; }
+  TfrmPlay& PlayWindow() const { return *Play; }
+  TEmulatorLauncher& EmulatorLauncher() const { return *Launcher; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -89,6 +93,9 @@ private:
   void cmdEnginesCorruptClick();
   void cmdEnginesRerollClick();
   void lvwEnginesRangeDblClick(std::int32_t First, std::int32_t Last);
+  void actPlayExecute();
+  void actRunInEmulatorExecute();
+  void actEmulatorSettingsExecute();
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -138,6 +145,8 @@ private:
   void ShowNotes();
   // Writes the image over the ROM file when Autosave is checked, as after Corrupt.
   void AutoSave();
+  // Emulator Settings' dialog; whether new settings were taken.
+  bool EditEmulatorSettings();
 
   std::unique_ptr<Ui::TfrmTavroxMain> ui;
   std::unique_ptr<TDialogs> Dialogs;
@@ -148,6 +157,8 @@ private:
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
   TfrmEngines* Engines;
+  TfrmPlay* Play;
+  TEmulatorLauncher* Launcher;
 
   TROMSession Session;
   // Declared after the session, so that it stops listening before the session goes.

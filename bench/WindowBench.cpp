@@ -27,6 +27,11 @@ public:
   void ShowError(const QString& Message) override { qFatal("%s", qPrintable(Message)); }
   void ShowExportDone(const QString&) override {}
   void ShowFacts(const QString&, const QList<QPair<QString, QString>>&) override {}
+  std::optional<TPlayKeys> EditPlayKeys(const TPlayKeys&) override { return std::nullopt; }
+  std::optional<TEmulatorSettings> EditEmulatorSettings(const TEmulatorSettings&, const std::vector<TFoundEmulator>&) override
+  {
+    return std::nullopt;
+  }
 };
 
 // A log of Ranges one-byte data runs, each followed by a byte without the flag.

@@ -7,7 +7,7 @@ TAVROX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 TAVROX_PACKAGES=(
   g++ cmake ninja-build dpkg-dev
-  qt6-base-dev
+  qt6-base-dev qt6-multimedia-dev
   zlib1g-dev libhwy-dev
   pkg-config libcairo2-dev
   retroarch-dev libretro-nestopia

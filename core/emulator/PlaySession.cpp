@@ -2,30 +2,53 @@
 
 #include "Errors.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
-TPlaySession::TPlaySession(TRunnerSettings SessionSettings) : Settings(std::move(SessionSettings)) {}
+TPlaySession::TPlaySession(TRunnerSettings SessionSettings)
+    : Settings(std::move(SessionSettings)), Wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+  if (!Wake)
+    throw TError("Cannot prepare the emulator worker. " + SystemErrorText(errno));
+}
 
 TPlaySession::~TPlaySession() = default;
 
+void TPlaySession::Stop()
+{
+  Stopped = true;
+  const std::uint64_t One = 1;
+  [[maybe_unused]] const ssize_t Written = ::write(Wake.Get(), &One, sizeof One);
+}
+
+pid_t TPlaySession::WorkerId() const
+{
+  return Worker ? Worker->Id() : -1;
+}
+
 bool TPlaySession::Ask(std::span<const std::uint8_t> Request, TMessageKind Expected, TMessage& Answer)
 {
-  if (!Worker->Send(Request)) {
+  const auto Lost = [this](TRunStatus Status) {
     Worker.reset();
-    LastStatus = TRunStatus::Crashed;
+    LastStatus = Status;
     return false;
-  }
-  switch (Worker->Receive(Answer, Settings.HangTime)) {
+  };
+  if (Stopped)
+    return Lost(TRunStatus::Abandoned);
+  if (!Worker->Send(Request))
+    return Lost(TRunStatus::Crashed);
+  switch (Worker->Receive(Answer, Settings.HangTime, Wake.Get())) {
   case TWorkerProcess::TWait::Received:
     break;
   case TWorkerProcess::TWait::TimedOut:
-    Worker.reset();
-    LastStatus = TRunStatus::Hung;
-    return false;
-  default:
-    Worker.reset();
-    LastStatus = TRunStatus::Crashed;
-    return false;
+    return Lost(TRunStatus::Hung);
+  case TWorkerProcess::TWait::Woken:
+    return Lost(TRunStatus::Abandoned);
+  case TWorkerProcess::TWait::Gone:
+    return Lost(TRunStatus::Crashed);
   }
   if (Answer.Kind == TMessageKind::Failure)
     throw TError(TMessageReader(Answer).Text());
@@ -46,15 +69,33 @@ TRunStatus TPlaySession::Loaded(const TMessage& Answer)
   return LastStatus;
 }
 
+bool TPlaySession::StartWorker()
+{
+  Worker.reset();
+  Worker = std::make_unique<TWorkerProcess>(Settings.RunnerPath);
+  Loads = 0;
+  TMessage Opened;
+  try {
+    if (!Ask(TMessageWriter(TMessageKind::OpenCore).Text(Settings.CorePath).Framed(), TMessageKind::CoreOpened, Opened))
+      return false;
+  } catch (const TError&) {
+    Worker.reset(); // a worker without its core can play nothing
+    throw;
+  }
+  TMessageReader Reader(Opened);
+  Name = Reader.Text();
+  Version = Reader.Text();
+  return true;
+}
+
 TRunStatus TPlaySession::Load(std::vector<std::uint8_t> ROM)
 {
   Game = std::move(ROM);
-  if (!Worker) {
-    Worker = std::make_unique<TWorkerProcess>(Settings.RunnerPath);
-    TMessage Opened;
-    if (!Ask(TMessageWriter(TMessageKind::OpenCore).Text(Settings.CorePath).Framed(), TMessageKind::CoreOpened, Opened))
-      return LastStatus;
-  }
+  if (Stopped)
+    return LastStatus = TRunStatus::Abandoned;
+  if ((!Worker || Loads >= Settings.LoadsPerWorker) && !StartWorker())
+    return LastStatus;
+  ++Loads;
   TMessage Answer;
   if (!Ask(TMessageWriter(TMessageKind::PlayLoad).Bytes(Game).Framed(), TMessageKind::PlayLoaded, Answer))
     return LastStatus;

@@ -9,6 +9,7 @@
 #include "Outcome.h"
 #include "PictureBisect.h"
 #include "PlaySession.h"
+#include "Player.h"
 #include "Runner.h"
 #include "Scene.h"
 #include "TestFiles.h"
@@ -202,6 +203,74 @@ TEST(EmulatorTest, PlaySessionStepsWithButtonsAndRestoresAState)
   EXPECT_EQ(Session.Frame(0).Status, TRunStatus::Crashed);
   EXPECT_EQ(Session.Load(FakeROM('R')), TRunStatus::Refused) << "a new worker after the crash";
   EXPECT_EQ(Session.Log(), "This is no fake ROM.\n");
+}
+
+TEST(EmulatorTest, PlayerGoesBackToItsSceneWithEveryNewImage)
+{
+  TPlayer Player(FakeSettings());
+  const TBytes Clean = FakeROM('M');
+  const TROMIdentity CleanROM = IdentityOf(Clean);
+  ASSERT_EQ(Player.Play(Clean, CleanROM).Status, TRunStatus::Completed);
+  EXPECT_FALSE(Player.Scene());
+  for (int Frame = 0; Frame < 20; ++Frame)
+    Player.Frame(0);
+  ASSERT_TRUE(Player.MarkScene());
+  EXPECT_EQ(Player.Scene()->Frame, 20);
+  EXPECT_EQ(Player.Scene()->ROM, CleanROM);
+  EXPECT_EQ(Player.Scene()->CoreName, "Fake");
+  const TPicture AfterScene = Player.Frame(0).Picture;
+  for (int Frame = 0; Frame < 30; ++Frame)
+    Player.Frame(0);
+  const TPlayStart Back = Player.BackToScene();
+  EXPECT_TRUE(Back.FromScene);
+  EXPECT_EQ(Player.FrameNumber(), 20);
+  EXPECT_EQ(Player.Frame(0).Picture, AfterScene);
+
+  // A corrupted image goes on from the scene, with its new bytes showing at once.
+  TBytes Black = Clean;
+  Black[5] = Black[6] = Black[7] = 0;
+  const TPlayStart Changed = Player.Play(Black, CleanROM);
+  EXPECT_TRUE(Changed.FromScene);
+  const TPicture Corrupted = Player.Frame(0).Picture;
+  EXPECT_EQ(Corrupted.Pixels[100 * 256 + 21], 0xFFFFFFu) << "the dot where the scene had it";
+  EXPECT_EQ(Corrupted.Pixels[0], 0x000000u);
+  EXPECT_EQ(Player.PowerOn().FromScene, false);
+  EXPECT_EQ(Player.FrameNumber(), 0);
+  ASSERT_TRUE(Player.Scene()) << "a power-on keeps the scene";
+
+  // Another clean ROM: the scene is dropped, and the game starts at power-on.
+  const TPlayStart Other = Player.Play(FakeROM('M', 0x102030), IdentityOf(FakeROM('M', 0x102030)));
+  EXPECT_FALSE(Other.FromScene);
+  EXPECT_FALSE(Player.Scene());
+  EXPECT_EQ(Player.FrameNumber(), 0);
+}
+
+TEST(EmulatorTest, PlayerStopsAtOnceWhileAFrameHangsAndReplacesItsWorkerAfterItsLoads)
+{
+  TRunnerSettings Settings = FakeSettings();
+  Settings.LoadsPerWorker = 2;
+  TPlayer Player(Settings);
+  const TBytes ROM = FakeROM('M');
+  Player.Play(ROM, IdentityOf(ROM));
+  const pid_t First = Player.WorkerId();
+  Player.PowerOn();
+  EXPECT_EQ(Player.WorkerId(), First);
+  Player.PowerOn();
+  EXPECT_NE(Player.WorkerId(), First) << "a new worker after two loads";
+  EXPECT_EQ(::kill(First, 0), -1) << "the old one is gone";
+
+  ASSERT_EQ(Player.Play(FakeROM('H'), IdentityOf(ROM)).Status, TRunStatus::Completed);
+  std::thread Stopper([&] {
+    std::this_thread::sleep_for(200ms);
+    Player.Stop();
+  });
+  const auto Start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Player.Frame(0).Status, TRunStatus::Abandoned);
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, 2s) << "well before the hang time";
+  Stopper.join();
+  EXPECT_EQ(Player.WorkerId(), -1);
+  EXPECT_EQ(Player.Play(ROM, IdentityOf(ROM)).Status, TRunStatus::Abandoned) << "stopped for good";
+  EXPECT_FALSE(Player.Running());
 }
 
 TEST(EmulatorTest, BisectFindsTheOneVisibleByteAmongManyInvisibleOnes)

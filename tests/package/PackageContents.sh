@@ -55,8 +55,8 @@ for name in Maintainer Description Section Homepage; do
 done
 depends=$(field Depends)
 # The window's Qt library shows that the dependencies were read off the programs.
-[[ "$depends" == *libc6* && "$depends" == *libqt6widgets6* ]] ||
-  fail "Depends does not name libc6 and libqt6widgets6: '$depends'"
+[[ "$depends" == *libc6* && "$depends" == *libqt6widgets6* && "$depends" == *libqt6multimedia6* ]] ||
+  fail "Depends does not name libc6, libqt6widgets6 and libqt6multimedia6 (the Play window's sound): '$depends'"
 
 # Files.
 contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')

@@ -2,6 +2,20 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+template <typename TChoice>
+std::optional<TChoice> Take(std::deque<std::optional<TChoice>>& Choices)
+{
+  if (Choices.empty())
+    return std::nullopt;
+  std::optional<TChoice> Chosen = Choices.front();
+  Choices.pop_front();
+  return Chosen;
+}
+
+} // namespace
+
 std::optional<QString> TScriptedDialogs::OpenFile(const QString& Title, const QStringList& Filters)
 {
   FileRequests.push_back({Title, Filters, {}});
@@ -34,4 +48,16 @@ TConfirmAnswer TScriptedDialogs::Confirm(const QString& Question, TConfirmButton
   const TConfirmAnswer Answer = Answers.front();
   Answers.pop_front();
   return Answer;
+}
+
+std::optional<TPlayKeys> TScriptedDialogs::EditPlayKeys(const TPlayKeys&)
+{
+  return Take(KeyChoices);
+}
+
+std::optional<TEmulatorSettings> TScriptedDialogs::EditEmulatorSettings(const TEmulatorSettings&,
+                                                                        const std::vector<TFoundEmulator>& Installed)
+{
+  OfferedEmulators = Installed;
+  return Take(EmulatorChoices);
 }

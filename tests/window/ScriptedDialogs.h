@@ -17,6 +17,9 @@ public:
   // Answers, taken in order; a dialog without one is a test failure (and is cancelled).
   std::deque<std::optional<QString>> Files;
   std::deque<TConfirmAnswer> Answers;
+  // The keys and emulator settings chosen in their dialogs; none, or none left, cancels.
+  std::deque<std::optional<TPlayKeys>> KeyChoices;
+  std::deque<std::optional<TEmulatorSettings>> EmulatorChoices;
 
   std::vector<TFileRequest> FileRequests;
   QStringList Messages;
@@ -27,6 +30,7 @@ public:
   QStringList ExportMessages;
   QString FactsTitle;
   QList<QPair<QString, QString>> Facts;
+  std::vector<TFoundEmulator> OfferedEmulators;
 
   std::optional<QString> OpenFile(const QString& Title, const QStringList& Filters) override;
   // Answered from Files too; Suggested is kept with the title.
@@ -40,4 +44,7 @@ public:
     FactsTitle = Title;
     Facts = Shown;
   }
+  std::optional<TPlayKeys> EditPlayKeys(const TPlayKeys& Current) override;
+  std::optional<TEmulatorSettings> EditEmulatorSettings(const TEmulatorSettings& Current,
+                                                        const std::vector<TFoundEmulator>& Installed) override;
 };

@@ -3,10 +3,12 @@
 #include "BackupPath.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <filesystem>
 
 void WindowTest::SetUp()
 {
+  QSettings().clear(); // the tool windows' settings of the test before
   auto Scripted = std::make_unique<TScriptedDialogs>();
   Dialogs = Scripted.get();
   Window = std::make_unique<TfrmTavroxMain>(std::move(Scripted));
@@ -18,7 +20,7 @@ void WindowTest::SetUp()
 
 void WindowTest::TearDown()
 {
-  if (Window->isVisible()) {
+  if (Window && Window->isVisible()) {
     Dialogs->Answers = {TConfirmAnswer::No, TConfirmAnswer::No}; // no save, no restore
     Window->close();
   }

@@ -11,9 +11,11 @@ int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Keeps the per-user data folder of these runs apart from a real user's.
+  // Keeps the per-user data and settings folders of these runs apart from a real user's.
   QStandardPaths::setTestModeEnabled(true);
   QApplication Application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("tavrox"));
+  QCoreApplication::setApplicationName(QStringLiteral("tavrox"));
   // And the settings of these runs apart from a real user's, and from each run's.
   const QTemporaryDir Settings;
   for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
