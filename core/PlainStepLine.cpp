@@ -290,10 +290,23 @@ bool ReadStep(TPlainLine& Line, TCorruptionStep& Step)
 
 } // namespace
 
-const char* ReadPlainStepLine(const char* Line, const char* TextEnd, TCorruptionStep& Step)
+std::string_view ReadPlainStepLines(std::string_view Text, std::int64_t& LineNumber, std::int64_t ROMSize,
+                                    std::vector<TRecipeStep>& Steps)
 {
-  if (TextEnd - Line < Reach)
-    return nullptr;
-  TPlainLine Words(Line);
-  return ReadStep(Words, Step) ? Words.NextLine() : nullptr;
+  while (std::ssize(Text) >= Reach) {
+    // Read in place: a step read into a local and copied in was loaded back, as a whole,
+    // before the processor had finished storing its fields one by one.
+    TRecipeStep& Read = Steps.emplace_back();
+    TPlainLine Line(Text.data());
+    if (!ReadStep(Line, Read.Step)) {
+      Steps.pop_back();
+      break;
+    }
+    Read.Line = ++LineNumber;
+    // The whole check at once: on a line the exact reader takes, it refuses what the exact
+    // reader's checks refuse, with the same message.
+    CheckStepWithin(Read, ROMSize, TRecipeROM::MadeFor);
+    Text.remove_prefix(static_cast<std::size_t>(Line.NextLine() - Text.data()));
+  }
+  return Text;
 }

@@ -138,19 +138,13 @@ public:
     return false;
   }
 
-  // The next line read the fast way (PlainStepLine.h) when the text is plain and the line
-  // is a step line as Tavrox writes it; false, with nothing taken, for any other line. Lines
-  // read this way need no CheckLine: they are plain and far shorter than the longest allowed.
-  bool NextPlainStep(TCorruptionStep& Step)
+  // The step lines from here on that the fast way reads (PlainStepLine.h), appended to Steps
+  // and checked against ROMSize. Lines read this way need no CheckLine: they are plain and far
+  // shorter than the longest allowed.
+  void NextPlainSteps(std::int64_t ROMSize, std::vector<TRecipeStep>& Steps)
   {
-    if (!Survey.PlainASCII)
-      return false;
-    const char* const NextLine = ReadPlainStepLine(Rest.data(), Rest.data() + Rest.size(), Step);
-    if (NextLine == nullptr)
-      return false;
-    Rest.remove_prefix(static_cast<std::size_t>(NextLine - Rest.data()));
-    ++LinesRead;
-    return true;
+    if (Survey.PlainASCII)
+      Rest = ReadPlainStepLines(Rest, LinesRead, ROMSize, Steps);
   }
 
   // The number of the line Next gave last.
@@ -418,15 +412,8 @@ TRecipe ReadRecipe(std::string_view Text, TRecipeReading Reading)
   // added almost half the reading time again.
   Recipe.Steps.reserve(Lines.LineFeeds() + 1);
   for (;;) {
-    TRecipeStep Read;
-    if (Reading == TRecipeReading::FastWhereItCan && Lines.NextPlainStep(Read.Step)) {
-      // The whole check at once: on a line the exact reader takes, it refuses what the
-      // exact reader's checks refuse, with the same message.
-      Read.Line = Lines.Number();
-      CheckStepWithin(Read, Recipe.ROM.Size, TRecipeROM::MadeFor);
-      Recipe.Steps.push_back(Read);
-      continue;
-    }
+    if (Reading == TRecipeReading::FastWhereItCan)
+      Lines.NextPlainSteps(Recipe.ROM.Size, Recipe.Steps);
     std::string_view Line;
     if (!Lines.Next(Line))
       break;
