@@ -170,9 +170,18 @@ public:
     return true;
   }
 
-  // A number of 1 to MaxDigits (up to 16) hexadecimal digits, leading zeros counted.
-  bool Hex(int MaxDigits, std::uint64_t& Value)
+  // A number of 1 to MaxDigits (up to 16) hexadecimal digits, leading zeros counted, most
+  // often Usual digits, as many as Tavrox writes. That width is taken on a guess the
+  // processor checks later, so that the next word can be read before this one's width is
+  // worked out: each word waits for the one before to know where it starts.
+  bool Hex(int MaxDigits, int Usual, std::uint64_t& Value)
   {
+    if (HasHexDigits(Usual)) {
+      Value = Usual <= 8 ? HexValue(Load(At), Usual)
+                         : std::uint64_t{HexValue(Load(At), 8)} << (4 * (Usual - 8)) | HexValue(Load(At + 8), Usual - 8);
+      At += Usual;
+      return true;
+    }
     const std::uint64_t Head = Load(At);
     int Digits = LeadingDigits(NotHexDigits(Head));
     Value = HexValue(Head, Digits == 0 ? 1 : Digits);
@@ -186,9 +195,15 @@ public:
     return Digits > 0 && Digits <= MaxDigits && Ends(Digits);
   }
 
-  // A number of 1 to 8 decimal digits, without a sign, from Low to High.
+  // A number of 1 to 8 decimal digits, without a sign, from Low to High; when High has one
+  // digit, one digit is taken on a guess as Hex takes its usual width.
   bool Decimal(std::int64_t Low, std::int64_t High, std::int64_t& Value)
   {
+    if (High < 10 && (NotDecimalDigits(Load(At)) & HighBitsOf(1)) == 0 && IsBlank(At[1])) {
+      Value = At[0] - '0';
+      ++At;
+      return Value >= Low && Value <= High;
+    }
     const std::uint64_t Bytes = Load(At);
     const int Digits = LeadingDigits(NotDecimalDigits(Bytes));
     Value = DecimalValue(Bytes, Digits == 0 ? 1 : Digits);
@@ -196,6 +211,21 @@ public:
   }
 
 private:
+  // The high bits of the first Bytes (1 to 8) bytes.
+  static std::uint64_t HighBitsOf(int Bytes)
+  {
+    return Bytes >= 8 ? HighBits : HighBits & ((std::uint64_t{1} << (8 * Bytes)) - 1);
+  }
+
+  // Whether Count (1 to 16) hexadecimal digits and a blank come next.
+  bool HasHexDigits(int Count) const
+  {
+    std::uint64_t Others = NotHexDigits(Load(At)) & HighBitsOf(Count);
+    if (Count > 8)
+      Others |= NotHexDigits(Load(At + 8)) & HighBitsOf(Count - 8);
+    return Others == 0 && IsBlank(At[Count]);
+  }
+
   // How many bytes come before the first of Others (high bits): 8 when none.
   static int LeadingDigits(std::uint64_t Others) { return std::countr_zero(Others) / 8; }
 
@@ -221,12 +251,12 @@ bool ReadParameter(TPlainLine& Line, const TParameterRule& Rule, TCorruptionStep
   switch (Rule.Parameter) {
   case TParameter::Value:
   case TParameter::Match:
-    if (!Line.Hex(2, Hex) || static_cast<std::int64_t>(Hex) < Rule.Low || static_cast<std::int64_t>(Hex) > Rule.High)
+    if (!Line.Hex(2, 2, Hex) || static_cast<std::int64_t>(Hex) < Rule.Low || static_cast<std::int64_t>(Hex) > Rule.High)
       return false;
     (Rule.Parameter == TParameter::Value ? Step.Value : Step.Match) = static_cast<std::uint8_t>(Hex);
     return true;
   case TParameter::From:
-    if (!Line.Hex(8, Hex))
+    if (!Line.Hex(8, 5, Hex))
       return false;
     Step.Operand = static_cast<std::int32_t>(Hex); // as the exact reader: CheckStepWithin refuses past 7FFFFFFF
     return true;
@@ -258,7 +288,7 @@ bool ReadIntensity(TPlainLine& Line, bool Seeded, TCorruptionStep& Step)
   if (Line.AtLineEnd())
     return true;
   if (!Seeded && Line.Keyword(SeedKeyword))
-    return Line.Hex(16, Step.Seed) && ReadCount(Line, Step);
+    return Line.Hex(16, 16, Step.Seed) && ReadCount(Line, Step);
   std::int64_t Stride = 0;
   if (Line.Keyword(EveryKeyword)) {
     if (!Line.Decimal(1, std::numeric_limits<std::uint16_t>::max(), Stride))
@@ -272,8 +302,8 @@ bool ReadIntensity(TPlainLine& Line, bool Seeded, TCorruptionStep& Step)
 bool ReadStep(TPlainLine& Line, TCorruptionStep& Step)
 {
   std::uint64_t First = 0, Last = 0;
-  if (!Line.Keyword(StepKeyword) || !Line.Mode(Step.Mode) || !Line.Space() || !Line.Hex(8, First) ||
-      !Line.Space() || !Line.Hex(8, Last))
+  if (!Line.Keyword(StepKeyword) || !Line.Mode(Step.Mode) || !Line.Space() || !Line.Hex(8, 5, First) ||
+      !Line.Space() || !Line.Hex(8, 5, Last))
     return false;
   Step.First = static_cast<std::int32_t>(First);
   Step.Last = static_cast<std::int32_t>(Last);
@@ -281,7 +311,7 @@ bool ReadStep(TPlainLine& Line, TCorruptionStep& Step)
     if (!ReadParameter(Line, Rule, Step))
       return false;
   const TModeFacts& Facts = ModeFacts(Step.Mode);
-  if (Facts.Seeded && !(Line.Keyword(SeedKeyword) && Line.Hex(16, Step.Seed)))
+  if (Facts.Seeded && !(Line.Keyword(SeedKeyword) && Line.Hex(16, 16, Step.Seed)))
     return false;
   if (!Facts.ReadsOtherOffsets && !ReadIntensity(Line, Facts.Seeded, Step))
     return false;
