@@ -16,46 +16,37 @@ using namespace PlainWords;
 // 16 characters and its blank lie. Text closer to its end is read the exact way.
 constexpr std::ptrdiff_t Reach = 14 * 17 + 17;
 
-// A word and the spaces around it, compared with the text in one step: " value ", " seed ".
-// The step keyword, which starts the line, has a space after it only.
+// A keyword and the space after it, and the one before it but at the start of a line,
+// compared with the text in one load: "step ", " value ", " seed ".
 struct TKeyword {
   std::uint64_t Code = 0;
   std::uint64_t Mask = 0;
   int Length = 0; // the spaces included
 };
 
-constexpr TKeyword KeywordOf(std::string_view Text)
+constexpr TKeyword KeywordOf(std::string_view Word, bool SpaceBefore = true)
 {
-  if (Text.size() > 8)
+  const std::size_t Length = SpaceBefore + Word.size() + 1;
+  if (Length > 8)
     throw "a keyword and its spaces must fit in 8 bytes";
-  return {WordCode(Text.data(), Text.size()), ~std::uint64_t{0} >> (64 - 8 * Text.size()),
-          static_cast<int>(Text.size())};
+  std::uint64_t Code = SpaceBefore ? ' ' : 0;
+  for (std::size_t Index = 0; Index < Word.size(); ++Index)
+    Code |= std::uint64_t{static_cast<std::uint8_t>(Word[Index])} << (8 * (SpaceBefore + Index));
+  Code |= std::uint64_t{' '} << (8 * (Length - 1));
+  return {Code, ~std::uint64_t{0} >> (64 - 8 * Length), static_cast<int>(Length)};
 }
 
-constexpr TKeyword Spaced(std::string_view Word)
-{
-  char Text[8] = {' '};
-  for (std::size_t Index = 0; Index < Word.size() && Index + 2 < sizeof Text; ++Index)
-    Text[Index + 1] = Word[Index];
-  Text[Word.size() + 1 < sizeof Text ? Word.size() + 1 : 0] = ' ';
-  return KeywordOf({Text, Word.size() + 2});
-}
-
-constexpr TKeyword StepKeyword = [] {
-  const char Text[] = {StepWord[0], StepWord[1], StepWord[2], StepWord[3], ' '};
-  static_assert(StepWord.size() == 4);
-  return KeywordOf({Text, sizeof Text});
-}();
-constexpr TKeyword SeedKeyword = Spaced(SeedWord);
-constexpr TKeyword EveryKeyword = Spaced(EveryWord);
-constexpr TKeyword BytesKeyword = Spaced(ChosenBytesWord);
+constexpr TKeyword StepKeyword = KeywordOf(StepWord, false);
+constexpr TKeyword SeedKeyword = KeywordOf(SeedWord);
+constexpr TKeyword EveryKeyword = KeywordOf(EveryWord);
+constexpr TKeyword BytesKeyword = KeywordOf(ChosenBytesWord);
 
 // " value ", " match ", ... by TParameter.
 constexpr auto ParameterKeywords = [] {
   using enum TParameter;
   std::array<TKeyword, static_cast<std::size_t>(Block) + 1> Keywords{};
   for (const TParameter Parameter : {Value, Match, By, From, Block})
-    Keywords[static_cast<std::size_t>(Parameter)] = Spaced(ParameterWord(Parameter));
+    Keywords[static_cast<std::size_t>(Parameter)] = KeywordOf(ParameterWord(Parameter));
   return Keywords;
 }();
 
@@ -70,6 +61,8 @@ struct TModeWord {
 
 constexpr TModeWord ModeWordOf(std::string_view Text)
 {
+  if (Text.size() > 16)
+    throw "the fast way reads modes' words of up to 16 characters";
   const std::size_t HeadLength = Text.size() < 8 ? Text.size() : 8;
   return {WordCode(Text.data(), HeadLength), WordCode(Text.data() + HeadLength, Text.size() - HeadLength),
           static_cast<int>(Text.size())};
@@ -195,8 +188,9 @@ public:
     return Digits > 0 && Digits <= MaxDigits && Ends(Digits);
   }
 
-  // A number of 1 to 8 decimal digits, without a sign, from Low to High; when High has one
-  // digit, one digit is taken on a guess as Hex takes its usual width.
+  // A number of 1 to 8 decimal digits from Low to High, after a minus sign when Low is
+  // negative; when High has one digit, one digit is taken on a guess as Hex takes its usual
+  // width.
   bool Decimal(std::int64_t Low, std::int64_t High, std::int64_t& Value)
   {
     if (High < 10 && (NotDecimalDigits(Load(At)) & HighBitsOf(1)) == 0 && IsBlank(At[1])) {
@@ -204,9 +198,12 @@ public:
       ++At;
       return Value >= Low && Value <= High;
     }
+    const bool Negative = Low < 0 && *At == '-';
+    At += Negative;
     const std::uint64_t Bytes = Load(At);
     const int Digits = LeadingDigits(NotDecimalDigits(Bytes));
     Value = DecimalValue(Bytes, Digits == 0 ? 1 : Digits);
+    Value = Negative ? -Value : Value;
     return Digits > 0 && Ends(Digits) && Value >= Low && Value <= High;
   }
 
