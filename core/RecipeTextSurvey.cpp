@@ -28,21 +28,28 @@ TBlockSurvey SurveyBlock(const std::uint8_t* Bytes, std::size_t Size)
   return Block;
 }
 
-} // namespace
-
-TAVROX_VECTOR_CLONES TRecipeTextSurvey SurveyRecipeText(std::string_view Text)
+// Cloned within this file only: not every compiler gives a cloned function a name that other
+// files can call.
+TAVROX_VECTOR_CLONES TRecipeTextSurvey Survey(std::string_view Text)
 {
   const auto* Bytes = reinterpret_cast<const std::uint8_t*>(Text.data());
-  TRecipeTextSurvey Survey;
+  TRecipeTextSurvey Found;
   std::uint8_t Outside = 0;
   std::size_t At = 0;
   const auto Add = [&](const TBlockSurvey& Block) {
-    Survey.LineFeeds += Block.LineFeeds;
+    Found.LineFeeds += Block.LineFeeds;
     Outside |= Block.Outside;
   };
   for (; Text.size() - At >= BlockSize; At += BlockSize)
     Add(SurveyBlock(Bytes + At, BlockSize));
   Add(SurveyBlock(Bytes + At, Text.size() - At));
-  Survey.PlainASCII = Outside == 0;
-  return Survey;
+  Found.PlainASCII = Outside == 0;
+  return Found;
+}
+
+} // namespace
+
+TRecipeTextSurvey SurveyRecipeText(std::string_view Text)
+{
+  return Survey(Text);
 }
