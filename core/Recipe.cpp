@@ -7,6 +7,8 @@
 #include "RecipeWriter.h"
 #include "WholeFile.h"
 
+#include <stdexcept>
+
 TROMIdentity IdentityOf(std::span<const std::uint8_t> Image)
 {
   return {static_cast<std::int64_t>(Image.size()), CRC32(Image)};
@@ -35,27 +37,28 @@ bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base)
   return Recipe.ROM == IdentityOf(Base);
 }
 
-void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM)
+void RefuseStepPlace(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM, TStepPlace Place)
 {
   const TCorruptionStep& Corruption = Step.Step;
-  // Compared as unsigned, a negative offset lies past every end.
-  const auto First = static_cast<std::uint32_t>(Corruption.First);
-  const auto Last = static_cast<std::uint32_t>(Corruption.Last);
-  if (First > Last)
+  const std::int64_t RangeSize = std::int64_t{static_cast<std::uint32_t>(Corruption.Last)} -
+                                 static_cast<std::uint32_t>(Corruption.First) + 1;
+  switch (Place) {
+  case TStepPlace::Reversed:
     throw TError(RecipeOffsetsReversedMessage(Step.Line, Corruption.First, Corruption.Last));
-  if (Last >= Size)
+  case TStepPlace::PastEnd:
     throw TError(RecipeStepPastEndMessage(Step.Line, Corruption.Last, Size, ROM));
-  const std::int64_t RangeSize = std::int64_t{Last} - First + 1;
-  if (const TOffsetSpan Read = ReadSpan(Corruption); Read != WrittenSpan(Corruption)) {
-    // As the range's offsets, a source is compared as unsigned.
-    const auto Source = static_cast<std::uint32_t>(Read.First);
+  case TStepPlace::SourcePastEnd: {
+    const auto Source = static_cast<std::uint32_t>(ReadSpan(Corruption).First);
     const std::int64_t SourceLast = Source + RangeSize - 1;
-    if (SourceLast >= Size)
-      throw TError(RecipeStepPastEndMessage(Step.Line, static_cast<std::int32_t>(Source >= Size ? Source : SourceLast),
-                                            Size, ROM));
+    throw TError(RecipeStepPastEndMessage(Step.Line, static_cast<std::int32_t>(Source >= Size ? Source : SourceLast),
+                                          Size, ROM));
   }
-  if (!ModeFacts(Corruption.Mode).ReadsOtherOffsets && Corruption.Count > RangeSize)
+  case TStepPlace::TooManyBytes:
     throw TError(RecipeTooManyBytesMessage(Step.Line, Corruption.Count, RangeSize));
+  case TStepPlace::Within:
+    break;
+  }
+  throw std::logic_error("RefuseStepPlace: the step lies within the image");
 }
 
 void CheckRecipeFits(const TRecipe& Recipe, std::int64_t ImageSize)

@@ -50,9 +50,38 @@ bool IsMadeFor(const TRecipe& Recipe, std::span<const std::uint8_t> Base);
 // Which ROM a message about a step's range speaks of.
 enum class TRecipeROM { MadeFor, Open };
 
+// Where a step lies against an image of Size bytes: within it, or why not.
+enum class TStepPlace { Within, Reversed, PastEnd, SourcePastEnd, TooManyBytes };
+
+inline TStepPlace PlaceOf(const TCorruptionStep& Step, std::int64_t Size)
+{
+  // Compared as unsigned, a negative offset lies past every end.
+  const auto First = static_cast<std::uint32_t>(Step.First);
+  const auto Last = static_cast<std::uint32_t>(Step.Last);
+  if (First > Last)
+    return TStepPlace::Reversed;
+  if (Last >= Size)
+    return TStepPlace::PastEnd;
+  const std::int64_t RangeSize = std::int64_t{Last} - First + 1;
+  if (!ModeFacts(Step.Mode).ReadsOtherOffsets) // it reads its range only
+    return Step.Count > RangeSize ? TStepPlace::TooManyBytes : TStepPlace::Within;
+  const TOffsetSpan Read = ReadSpan(Step);
+  // As the range's offsets, a source is compared as unsigned.
+  const bool SourceWithin = Read == WrittenSpan(Step) || static_cast<std::uint32_t>(Read.First) + RangeSize - 1 < Size;
+  return SourceWithin ? TStepPlace::Within : TStepPlace::SourcePastEnd;
+}
+
+// The TError for a step that lies at Place, not within an image of Size bytes.
+[[noreturn]] void RefuseStepPlace(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM, TStepPlace Place);
+
 // Refuses (TError naming the step's line) a step whose range is not First <= Last within an
-// image of Size bytes.
-void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM);
+// image of Size bytes, or that reads a source past its end or chooses more bytes than its
+// range holds. Inline, since recipes check every step when they are read and applied.
+inline void CheckStepWithin(const TRecipeStep& Step, std::int64_t Size, TRecipeROM ROM)
+{
+  if (const TStepPlace Place = PlaceOf(Step.Step, Size); Place != TStepPlace::Within)
+    RefuseStepPlace(Step, Size, ROM, Place);
+}
 
 // Refuses (as CheckStepWithin, for the open ROM) the first step that does not lie within an
 // image of ImageSize bytes: a recipe read for its own ROM may still be applied to another.

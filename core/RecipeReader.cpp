@@ -1,8 +1,10 @@
 #include "RecipeReader.h"
 
 #include "Errors.h"
+#include "PlainStepLine.h"
 #include "RecipeFormat.h"
 #include "RecipeMessages.h"
+#include "RecipeTextSurvey.h"
 
 #include <algorithm>
 #include <array>
@@ -104,28 +106,16 @@ void CheckLine(std::string_view Text, std::int64_t Line)
   }
 }
 
-// Whether the text holds printable ASCII and line feeds only, as recipes written by Tavrox do:
-// then CheckLine has nothing to find but long lines. A loop without early exits, which the
-// compiler turns into vector instructions, tells that at a fraction of the cost of checking
-// line by line.
-bool IsPlainASCII(std::string_view Text)
-{
-  std::uint8_t Outside = 0;
-  for (const char Character : Text) {
-    const auto Byte = static_cast<std::uint8_t>(Character);
-    Outside |= (static_cast<std::uint8_t>(Byte - 0x20) > 0x5E) & (Byte != '\n');
-  }
-  return Outside == 0;
-}
-
 // The text's lines that hold words, each checked as a whole before it is split.
 class TLines {
 public:
   explicit TLines(std::string_view Text)
       : Rest(Text.starts_with(ByteOrderMark) ? Text.substr(ByteOrderMark.size()) : Text),
-        PlainASCII(IsPlainASCII(Rest))
+        Survey(SurveyRecipeText(Rest))
   {
   }
+
+  std::size_t LineFeeds() const { return Survey.LineFeeds; }
 
   // The next line that is not blank or a comment, from its first word on; false at the end.
   bool Next(std::string_view& Words)
@@ -137,7 +127,7 @@ public:
       ++LinesRead;
       if (Line.ends_with('\r'))
         Line.remove_suffix(1);
-      if (!PlainASCII || Line.size() > MaxRecipeLineLength)
+      if (!Survey.PlainASCII || Line.size() > MaxRecipeLineLength)
         CheckLine(Line, LinesRead);
       const std::size_t Start = SkipBlanks(Line, 0);
       if (Start < Line.size() && Line[Start] != '#') {
@@ -148,6 +138,15 @@ public:
     return false;
   }
 
+  // The step lines from here on that the fast way reads (PlainStepLine.h), appended to Steps
+  // and checked against ROMSize. Lines read this way need no CheckLine: they are plain and far
+  // shorter than the longest allowed.
+  void NextPlainSteps(std::int64_t ROMSize, std::vector<TRecipeStep>& Steps)
+  {
+    if (Survey.PlainASCII)
+      Rest = ReadPlainStepLines(Rest, LinesRead, ROMSize, Steps);
+  }
+
   // The number of the line Next gave last.
   std::int64_t Number() const { return LinesRead; }
   // Where the end of the text stands: the line after the last.
@@ -155,7 +154,7 @@ public:
 
 private:
   std::string_view Rest;
-  bool PlainASCII;
+  TRecipeTextSurvey Survey;
   std::int64_t LinesRead = 0;
 };
 
@@ -364,22 +363,6 @@ void ReadIntensity(TWords& Words, std::string_view Word, TCorruptionStep& Step)
     Words.ExpectEnd();
 }
 
-// How many line feeds Text holds. Counted in blocks of at most 255 bytes into a byte-sized
-// count, which the compiler turns into vector instructions (it does not for std::count).
-std::size_t LineFeedCount(std::string_view Text)
-{
-  constexpr std::size_t BlockSize = 255;
-  std::size_t Count = 0;
-  for (std::size_t Block = 0; Block < Text.size(); Block += BlockSize) {
-    std::uint8_t InBlock = 0;
-    const std::size_t End = std::min(Text.size(), Block + BlockSize);
-    for (std::size_t Index = Block; Index < End; ++Index)
-      InBlock += Text[Index] == '\n';
-    Count += InBlock;
-  }
-  return Count;
-}
-
 TRecipeStep ReadStep(TWords& Words, std::int64_t ROMSize)
 {
   Words.Expect(StepWord, TRecipeExpectation::StepKeyword);
@@ -416,21 +399,31 @@ TRecipeStep ParseStepLine(std::string_view Line, std::int64_t LineNumber, std::i
   return ReadStep(Words, ROMSize);
 }
 
-TRecipe ParseRecipe(std::string_view Text)
+TRecipe ReadRecipe(std::string_view Text, TRecipeReading Reading)
 {
   TLines Lines(Text);
   ReadFormatLine(Lines);
   TRecipe Recipe{ReadIdentity(Lines), {}};
   // Room for as many steps as the text has lines, so that none is moved while the rest are
-  // read: growing step by step took a fifth of the reading time. Counting the lines takes
-  // about 3% of the reading. Room for the most steps the text's size allows was nearly twice
+  // read: growing step by step took a fifth of the reading time. The lines are counted in the
+  // pass that tells whether the text is plain. Room for the most steps the text's size allows was nearly twice
   // what a recipe written by Tavrox needs, and freeing that much often made the allocator hand
   // the memory back to the system after one recipe and fault it in again for the next, which
   // added almost half the reading time again.
-  Recipe.Steps.reserve(LineFeedCount(Text) + 1);
-  for (std::string_view Line; Lines.Next(Line);) {
+  Recipe.Steps.reserve(Lines.LineFeeds() + 1);
+  for (;;) {
+    if (Reading == TRecipeReading::FastWhereItCan)
+      Lines.NextPlainSteps(Recipe.ROM.Size, Recipe.Steps);
+    std::string_view Line;
+    if (!Lines.Next(Line))
+      break;
     TWords Words(Line, Lines.Number());
     Recipe.Steps.push_back(ReadStep(Words, Recipe.ROM.Size));
   }
   return Recipe;
+}
+
+TRecipe ParseRecipe(std::string_view Text)
+{
+  return ReadRecipe(Text, TRecipeReading::FastWhereItCan);
 }

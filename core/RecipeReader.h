@@ -28,3 +28,11 @@ TRecipe ParseRecipe(std::string_view Text);
 // of step lines, for recipes and crash journals alike. Refused as ParseRecipe refuses it,
 // naming LineNumber; a step must lie within ROMSize bytes.
 TRecipeStep ParseStepLine(std::string_view Line, std::int64_t LineNumber, std::int64_t ROMSize);
+
+// How ReadRecipe reads: the fast way for the step lines Tavrox writes (PlainStepLine.h) and
+// the exact way for the rest, or the exact way for every line.
+enum class TRecipeReading { FastWhereItCan, Exactly };
+
+// ParseRecipe, read as Reading says: both ways give the same recipe or the same refusal,
+// which the tests and the fuzz target check.
+TRecipe ReadRecipe(std::string_view Text, TRecipeReading Reading);

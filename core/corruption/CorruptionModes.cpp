@@ -7,22 +7,3 @@ std::optional<TCorruptionMode> ModeOfWord(std::string_view Word)
       return Facts.Mode;
   return std::nullopt;
 }
-
-std::string_view ParameterWord(TParameter Parameter)
-{
-  switch (Parameter) {
-  case TParameter::Value:
-    return "value";
-  case TParameter::Match:
-    return "match";
-  case TParameter::By:
-    return "by";
-  case TParameter::From:
-    return "from";
-  case TParameter::Block:
-    return "block";
-  case TParameter::None:
-    break;
-  }
-  return "";
-}

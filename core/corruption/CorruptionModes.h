@@ -37,7 +37,24 @@ enum class TParameter : std::uint8_t {
 
 // The parameter's word: in recipes, after "--" on tavrox-cli's command line, and as the place
 // {word} in the texts of the table below.
-std::string_view ParameterWord(TParameter Parameter);
+constexpr std::string_view ParameterWord(TParameter Parameter)
+{
+  switch (Parameter) {
+  case TParameter::Value:
+    return "value";
+  case TParameter::Match:
+    return "match";
+  case TParameter::By:
+    return "by";
+  case TParameter::From:
+    return "from";
+  case TParameter::Block:
+    return "block";
+  case TParameter::None:
+    break;
+  }
+  return "";
+}
 
 // A parameter a mode takes, and the numbers it may be: Low to High, without 0 when
 // ExceptZero.

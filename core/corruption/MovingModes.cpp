@@ -36,22 +36,35 @@ void SwapAnyBlocks(std::uint8_t* Left, std::uint8_t* Right, std::size_t Size)
   std::swap_ranges(Left, Left + Size, Right);
 }
 
-// The trades of the seed's shuffle of the range's whole blocks (see RandomStream.h), a batch
-// of partners drawn at a time. Partners lie anywhere in the range: each is fetched from
-// memory a few trades before it is needed, so that the waits for them overlap.
+// The trades of the seed's shuffle of the range's whole blocks (see RandomStream.h), in order.
+// Partners lie anywhere in the range, so each is fetched from memory a batch of trades
+// before it is needed. The next batch's partners are drawn before this batch's trades: drawn
+// after them, in a burst with no fetch under way, the draws and the first fetches of each
+// batch waited for each other, and the waits were a sixth of the time.
 template <void (*Swap)(std::uint8_t*, std::uint8_t*, std::size_t)>
 void ShuffleWholeBlocks(std::uint8_t* Range, std::uint64_t Blocks, std::size_t BlockSize, std::uint64_t Seed)
 {
-  constexpr std::size_t Batch = 1024, Ahead = 64;
-  std::array<std::uint64_t, Batch> Partners;
-  for (std::uint64_t FirstTrade = 0; FirstTrade + 1 < Blocks; FirstTrade += Batch) {
-    const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Batch, Blocks - 1 - FirstTrade));
-    FillShufflePartners(Seed, FirstTrade, Blocks, {Partners.data(), Count});
-    for (std::size_t Index = 0; Index < Count; ++Index) {
-      if (Index + Ahead < Count)
-        __builtin_prefetch(Range + Partners[Index + Ahead] * BlockSize, 1);
-      Swap(Range + (FirstTrade + Index) * BlockSize, Range + Partners[Index] * BlockSize, BlockSize);
+  constexpr std::size_t Batch = 64;
+  if (Blocks < 2)
+    return;
+  const std::uint64_t Trades = Blocks - 1;
+  std::array<std::uint64_t, 2 * Batch> Partners; // this batch's and the next's, by turns
+  const auto Draw = [&](std::uint64_t FirstTrade) {
+    const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Batch, Trades - FirstTrade));
+    const std::span<std::uint64_t> Drawn(Partners.data() + FirstTrade / Batch % 2 * Batch, Count);
+    FillShufflePartners(Seed, FirstTrade, Blocks, Drawn);
+    return Drawn;
+  };
+  std::span<std::uint64_t> Now = Draw(0);
+  for (std::uint64_t FirstTrade = 0; FirstTrade < Trades; FirstTrade += Batch) {
+    const std::uint64_t NextTrade = FirstTrade + Batch;
+    const std::span<std::uint64_t> Next = NextTrade < Trades ? Draw(NextTrade) : std::span<std::uint64_t>();
+    for (std::size_t Index = 0; Index < Now.size(); ++Index) {
+      if (Index < Next.size())
+        __builtin_prefetch(Range + Next[Index] * BlockSize, 1);
+      Swap(Range + (FirstTrade + Index) * BlockSize, Range + Now[Index] * BlockSize, BlockSize);
     }
+    Now = Next;
   }
 }
 

@@ -36,6 +36,29 @@ std::string RefusalOf(const std::string& Text)
   return "no error";
 }
 
+// What reading the text one way gives: the refusal, or the recipe written again with its
+// steps' line numbers.
+std::string OutcomeOf(const std::string& Text, TRecipeReading Way)
+{
+  try {
+    const TRecipe Recipe = ReadRecipe(Text, Way);
+    std::string Outcome = RecipeText(Recipe) + "lines";
+    for (const TRecipeStep& Step : Recipe.Steps)
+      Outcome += " " + std::to_string(Step.Line);
+    return Outcome;
+  } catch (const TError& Error) {
+    return Error.what();
+  }
+}
+
+// The fast way for plain step lines gives what the exact way gives, for the text followed by
+// enough blank lines that the fast way reads its last line too.
+void ExpectBothWaysAgree(const std::string& Text)
+{
+  const std::string Padded = Text + std::string(300, '\n');
+  EXPECT_EQ(OutcomeOf(Padded, TRecipeReading::FastWhereItCan), OutcomeOf(Padded, TRecipeReading::Exactly)) << Text;
+}
+
 } // namespace
 
 TEST(RecipeReader, ReadsTheExampleRecipe)
@@ -84,8 +107,10 @@ TEST(RecipeReader, TakesTheLibertiesEditorsTake)
        "tavrox-recipe 1\nrom-size 65552\nrom-crc32 1A2B3C4D\nstep replace 0098D 00995 value 00 every 1\n"
        "step increase 00010 00013 value 01 every 4\nstep random 00020 0002F seed 0123456789ABCDEF\n"},
   };
-  for (const auto& [Name, Text] : Variants)
+  for (const auto& [Name, Text] : Variants) {
     EXPECT_EQ(RecipeText(ParseRecipe(Text)), ExampleRecipe) << Name;
+    ExpectBothWaysAgree(Text);
+  }
 }
 
 TEST(RecipeReader, StepsKeepTheNumbersOfTheirLines)
@@ -107,6 +132,7 @@ class RecipeReaderRefuses : public testing::TestWithParam<TRefusedRecipe> {};
 TEST_P(RecipeReaderRefuses, NamingTheLineAndWhatWasExpected)
 {
   EXPECT_EQ(RefusalOf(GetParam().Text), GetParam().Message);
+  ExpectBothWaysAgree(GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,13 +1,16 @@
 // Any text is either refused with a message naming a line, or read as a recipe that writes
 // back to the same recipe: reading the written text gives the same ROM and steps, and writing
 // that again gives the same bytes. A recipe for a small ROM is also applied to an image of
-// its size, where no step may reach past the end.
+// its size, where no step may reach past the end. The reader's fast way for plain step lines
+// gives what the exact way gives, for the text and for the text with enough blank lines after
+// it that the fast way reads its last lines too.
 
 #include "Errors.h"
 #include "Recipe.h"
 #include "RecipeReader.h"
 #include "RecipeWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -42,11 +45,42 @@ bool LinesAreSound(const TRecipe& Read, const TRecipe& Rewritten, std::string_vi
   return true;
 }
 
+// The recipe the text holds read one way, or the refusal's message.
+struct TReading {
+  TRecipe Recipe;
+  std::string Refusal;
+};
+
+TReading ReadingOf(std::string_view Text, TRecipeReading Way)
+{
+  try {
+    return {ReadRecipe(Text, Way), {}};
+  } catch (const TError& Error) {
+    return {{}, Error.what()};
+  }
+}
+
+bool SameReading(const TReading& Left, const TReading& Right)
+{
+  return Left.Refusal == Right.Refusal && Left.Recipe.ROM == Right.Recipe.ROM && SameSteps(Left.Recipe, Right.Recipe) &&
+         std::equal(Left.Recipe.Steps.begin(), Left.Recipe.Steps.end(), Right.Recipe.Steps.begin(),
+                    Right.Recipe.Steps.end(),
+                    [](const TRecipeStep& One, const TRecipeStep& Other) { return One.Line == Other.Line; });
+}
+
+void CheckBothWaysAgree(std::string_view Text)
+{
+  if (!SameReading(ReadingOf(Text, TRecipeReading::FastWhereItCan), ReadingOf(Text, TRecipeReading::Exactly)))
+    std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+  CheckBothWaysAgree(Text);
+  CheckBothWaysAgree(std::string(Text) + std::string(300, '\n'));
   TRecipe Read;
   try {
     Read = ParseRecipe(Text);
