@@ -199,6 +199,20 @@ void TROMSession::SetStepOn(std::size_t Index, bool On)
   });
 }
 
+void TROMSession::ApplyInstead(std::size_t Index, std::span<const TCorruptionStep> Steps)
+{
+  if (!Edits->InEffect(Index))
+    throw TError("Step " + std::to_string(Index + 1) + " is not in effect: it is switched off or undone.");
+  if (Steps.empty())
+    return;
+  Changing(TSessionChange::AppliedInstead, [&] {
+    TJournalOperation Operation{TJournalOperation::ApplyInstead, {}, Index};
+    Operation.Steps.assign(Steps.begin(), Steps.end());
+    Edits->ApplyInstead(Index, Steps);
+    Changed({&Operation, 1});
+  });
+}
+
 bool TROMSession::CanReroll() const
 {
   return IsOpen() && Edits->CanUndo() && TakesSeed(Edits->Step(Edits->Position() - 1));
