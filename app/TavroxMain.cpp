@@ -11,8 +11,10 @@
 #include "EnginesWindow.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
+#include "FindBytesWindow.h"
 #include "HexOffsetText.h"
 #include "HistoryWindow.h"
+#include "PreviewWindow.h"
 #include "SessionActions.h"
 #include "SessionSignals.h"
 #include "LayoutFont.h"
@@ -132,6 +134,8 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   connect(SessionEvents.get(), &TSessionSignals::Changed, this, &TfrmTavroxMain::FollowHeader);
   History = new TfrmHistory(Session, *SessionEvents, this);
   Engines = new TfrmEngines(Session, *SessionEvents, this);
+  Preview = new TfrmPreview(Session, *SessionEvents, this);
+  FindBytes = new TfrmFindBytes(Session, *SessionEvents, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -139,8 +143,9 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   for (QLineEdit* Field : findChildren<QLineEdit*>())
     Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
-  History->setFont(font()); // a window of its own: fonts do not pass on to it
-  Engines->setFont(font());
+  // Windows of their own: fonts do not pass on to them.
+  for (QWidget* Tool : std::initializer_list<QWidget*>{History, Engines, Preview, FindBytes})
+    Tool->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -181,6 +186,12 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(Engines, &TfrmEngines::CorruptRequested, &TfrmTavroxMain::cmdEnginesCorruptClick);
   Handle(Engines, &TfrmEngines::RerollRequested, &TfrmTavroxMain::cmdEnginesRerollClick);
   Handle(Engines, &TfrmEngines::RangeChosen, &TfrmTavroxMain::lvwEnginesRangeDblClick);
+  Handle(ui->actPreview, &QAction::triggered, &TfrmTavroxMain::actPreviewExecute);
+  Handle(ui->actRerollUntilShows, &QAction::triggered, &TfrmTavroxMain::actRerollUntilShowsExecute);
+  Handle(Preview, &TfrmPreview::RerollFound, &TfrmTavroxMain::cmdPreviewRerollFound);
+  Handle(History, &TfrmHistory::FindBytesRequested, &TfrmTavroxMain::lvwHistoryFindBytes);
+  Handle(FindBytes, &TfrmFindBytes::KeepOnlyRequested, &TfrmTavroxMain::cmdFindBytesKeepOnly);
+  Handle(FindBytes, &TfrmFindBytes::SaveRecipeRequested, &TfrmTavroxMain::cmdFindBytesSaveRecipe);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -242,7 +253,8 @@ void TfrmTavroxMain::FollowHeader(TSessionChange Change)
   if (!ChangesImage(Change))
     return;
   // Only a change that applies steps is told about: undoing one puts the header back.
-  const bool Corrupted = Change == TSessionChange::Applied || Change == TSessionChange::Rerolled;
+  const bool Corrupted = Change == TSessionChange::Applied || Change == TSessionChange::Rerolled ||
+                         Change == TSessionChange::AppliedInstead;
   HeaderChanged = Corrupted && Session.IsOpen() && ChangedINESHeader(LastHeader, Session.Image());
   LastHeader.clear();
   if (Session.IsOpen())

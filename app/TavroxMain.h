@@ -21,7 +21,9 @@ class QLabel;
 class TElidedLabel;
 class TCDLRangeModel;
 class TfrmEngines;
+class TfrmFindBytes;
 class TfrmHistory;
+class TfrmPreview;
 class TSessionActions;
 class TSessionSignals;
 class TROMOpening;
@@ -47,6 +49,8 @@ public:
   const TROMSession& ROMSession() const { return Session; }
   TfrmHistory& HistoryWindow() const { return *History; }
   TfrmEngines& EnginesWindow() const { return *Engines; }
+  TfrmPreview& PreviewWindow() const { return *Preview; }
+  TfrmFindBytes& FindBytesWindow() const { return *FindBytes; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -89,6 +93,12 @@ private:
   void cmdEnginesCorruptClick();
   void cmdEnginesRerollClick();
   void lvwEnginesRangeDblClick(std::int32_t First, std::int32_t Last);
+  void actPreviewExecute();
+  void actRerollUntilShowsExecute();
+  void cmdPreviewRerollFound(quint64 Seed, int Tries);
+  void lvwHistoryFindBytes(int Step);
+  void cmdFindBytesKeepOnly(int Step);
+  void cmdFindBytesSaveRecipe(int Step);
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -123,6 +133,8 @@ private:
   std::optional<QString> ReplacementRefusal(const QString& What, const std::string& Path) const;
   // The save-file dialog; the chosen path, if any.
   std::optional<std::string> ChooseFileToSave(const QString& Title, const QString& FilesOfType, const std::string& Suggested);
+  // Asks where, and writes the recipe of Steps applied to the base, as Save Recipe does.
+  void SaveRecipeOf(const std::vector<TCorruptionStep>& Steps);
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;
@@ -148,6 +160,8 @@ private:
   TCDLRangeModel* RangeModel;
   TfrmHistory* History;
   TfrmEngines* Engines;
+  TfrmPreview* Preview;
+  TfrmFindBytes* FindBytes;
 
   TROMSession Session;
   // Declared after the session, so that it stops listening before the session goes.

@@ -1,5 +1,7 @@
 #include "CorruptionHistory.h"
 
+#include "Errors.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,6 +36,12 @@ void CopyPart(const std::vector<std::uint8_t>& Window, std::int64_t WindowFirst,
 }
 
 } // namespace
+
+void RequireInEffect(const TCorruptionHistory& History, std::size_t Index)
+{
+  if (!History.InEffect(Index))
+    throw TError("Step " + std::to_string(Index + 1) + " is not in effect: it is switched off or undone.");
+}
 
 TCorruptionHistory::TCorruptionHistory(std::vector<std::uint8_t> Base, std::size_t SavedBytesBudget)
     : BaseImage(std::move(Base)), CurrentImage(BaseImage), SavedBudget(SavedBytesBudget)

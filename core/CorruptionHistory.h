@@ -39,6 +39,11 @@ struct THistoryChange {
   std::optional<std::size_t> Instead;
 };
 
+class TCorruptionHistory;
+
+// Raises TError unless the step at Index (from 0) is done and on.
+void RequireInEffect(const TCorruptionHistory& History, std::size_t Index);
+
 class TCorruptionHistory {
 public:
   static constexpr std::size_t DefaultSavedBytesBudget = std::size_t{64} << 20;

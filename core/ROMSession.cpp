@@ -201,8 +201,7 @@ void TROMSession::SetStepOn(std::size_t Index, bool On)
 
 void TROMSession::ApplyInstead(std::size_t Index, std::span<const TCorruptionStep> Steps)
 {
-  if (!Edits->InEffect(Index))
-    throw TError("Step " + std::to_string(Index + 1) + " is not in effect: it is switched off or undone.");
+  RequireInEffect(*Edits, Index);
   if (Steps.empty())
     return;
   Changing(TSessionChange::AppliedInstead, [&] {

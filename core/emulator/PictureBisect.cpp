@@ -59,3 +59,11 @@ TPictureBisect BisectPicture(TRunner& Runner, const TPictureBisectJob& Job, cons
         {Offset, Job.Clean[static_cast<std::size_t>(Offset)], Job.Variant[static_cast<std::size_t>(Offset)]});
   return Result;
 }
+
+std::vector<TCorruptionStep> ReplaceStepsOf(std::span<const TFoundByte> Bytes)
+{
+  std::vector<TCorruptionStep> Steps;
+  for (const TFoundByte& Byte : Bytes)
+    Steps.push_back({.First = Byte.Offset, .Last = Byte.Offset, .Mode = TCorruptionMode::Replace, .Value = Byte.New});
+  return Steps;
+}

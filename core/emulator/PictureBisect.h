@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteBisect.h"
+#include "CorruptionStep.h"
 #include "RunJob.h"
 #include "Runner.h"
 
@@ -42,3 +43,7 @@ struct TPictureBisect {
 // Runs the search with Runner. A variant of another size, one without a differing byte, and
 // one whose frame shows no difference to look for are refused (TError) before the search.
 TPictureBisect BisectPicture(TRunner& Runner, const TPictureBisectJob& Job, const TBisectControl& Control);
+
+// The bytes found as one-byte replace steps, in order: applied to the clean ROM, they make the
+// bytes the search tested.
+std::vector<TCorruptionStep> ReplaceStepsOf(std::span<const TFoundByte> Bytes);

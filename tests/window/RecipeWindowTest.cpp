@@ -65,7 +65,8 @@ TEST_F(RecipeWindow, TheToolsMenuSitsBetweenEditAndHelp)
   for (const QAction* Item : Ui().mnuTools->actions())
     Tools << (Item->isSeparator() ? "-" : Item->text() + " " + Item->shortcut().toString());
   EXPECT_EQ(Tools, QStringList({"Save &Recipe... Ctrl+Shift+S", "&Apply Recipe... Ctrl+Shift+O", "-",
-                                "Save &Corrupted Copy As... Ctrl+Alt+S", "-", "&Engines... Ctrl+Shift+E"}));
+                                "Save &Corrupted Copy As... Ctrl+Alt+S", "-", "&Engines... Ctrl+Shift+E",
+                                "Pre&view F6", "Re-roll &Until It Shows F8"}));
   EXPECT_FALSE(Ui().actSaveRecipe->isEnabled()) << "no steps yet";
   EXPECT_TRUE(Ui().actApplyRecipe->isEnabled());
   Corrupt("10", "1F", 0);
