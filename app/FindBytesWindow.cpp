@@ -3,6 +3,7 @@
 #include "ui_FindBytesWindow.h"
 
 #include "BesideMainWindow.h"
+#include "Errors.h"
 #include "HexOffsetText.h"
 #include "QtText.h"
 #include "ROMSession.h"
@@ -68,15 +69,21 @@ void TfrmFindBytes::Start(std::size_t Index, const TRunJob& Plan, const TRunnerS
     Search = std::make_unique<TRunnerThread>();
   Cancelled = std::make_shared<std::atomic<bool>>(false);
   const std::uint64_t Number = ++Started;
-  Search->Post(Settings, [this, Job, Number, Cancelled = Cancelled](TRunner& Runner, const std::function<bool()>& Superseded) {
+  Search->Post(Settings, [this, Job, Number, Index, Cancelled = Cancelled](TRunner& Runner, const std::function<bool()>& Superseded) {
     const TBisectControl Control{TBisectControl().MaxRuns,
                                  [this, Number](int Runs, std::size_t) { Deliver([=, this] { ShowProgress(Number, Runs); }); },
                                  [&] { return *Cancelled || Superseded(); }};
     try {
       const TPictureBisect Result = BisectPicture(Runner, Job, Control);
       Deliver([=, this] { ShowFound(Number, Result); });
+    } catch (const TNoDifferenceError& Unseen) {
+      Deliver([this, Number, Index, Frame = Unseen.Frame] {
+        ShowFailure(Number, QStringLiteral("Step %1 makes no difference to frame %2: there are no bytes to find.")
+                                .arg(Index + 1)
+                                .arg(Frame));
+      });
     } catch (const std::exception& Error) {
-      Deliver([this, Number, Message = FromCore(Error.what())] { ShowFailure(Number, Message); });
+      Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
     }
   });
   Searched = Index;

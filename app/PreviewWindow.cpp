@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 
 #include <random>
 
@@ -34,6 +35,14 @@ QPixmap ScaledPicture(const TPicture& Picture)
                      Picture.Width * 4, QImage::Format_RGB32);
   return QPixmap::fromImage(Image.scaled(Picture.Width * PictureScale, Picture.Height * PictureScale,
                                          Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// A line of news is shown only while it says something, so that the window stays as small as
+// its pictures let it.
+void ShowLine(QLabel& Line, const QString& Text)
+{
+  Line.setText(Text);
+  Line.setVisible(!Text.isEmpty());
 }
 
 std::function<std::uint64_t()> ClockSeededSource()
@@ -66,6 +75,8 @@ TfrmPreview::TfrmPreview(const TROMSession& ROMSession, const TSessionSignals& S
   ui->rdoScene->setChecked(Settings.FromScene);
   ui->txtCore->setText(Settings.CorePath);
   ui->spnTries->setValue(Settings.Tries);
+  for (QLabel* Line : {ui->lblNote, ui->lblScriptError, ui->lblResult})
+    ShowLine(*Line, {});
   ShowScene();
 
   // F8 re-rolls from here too, as the Tools menu's item does from the main window.
@@ -95,7 +106,13 @@ TfrmPreview::~TfrmPreview()
 void TfrmPreview::ShowBesideMainWindow()
 {
   if (!Placed && parentWidget()) {
-    move(PlaceBesideMainWindow(*this, *parentWidget(), TSide::Right));
+    adjustSize(); // placed by the size its layout gives it
+    QPoint At = PlaceBesideMainWindow(*this, *parentWidget(), TSide::Right);
+    // Two pictures at twice their size leave no room beside the main window on a smaller
+    // screen: over it, the window starts at the top, where all of it fits.
+    if (QRect(At, frameGeometry().size()).intersects(parentWidget()->frameGeometry()) && parentWidget()->screen())
+      At.setY(parentWidget()->screen()->availableGeometry().top());
+    move(At);
     Placed = true;
   }
   show();
@@ -168,7 +185,7 @@ bool TfrmPreview::Post(const TRunnerThread::TTask& Task)
   } catch (const TError& Error) {
     Runs->Cancel();
     ShowRunning(false);
-    ui->lblNote->setText(FromCore(Error.what()));
+    ShowLine(*ui->lblNote, FromCore(WithFullStop(Error.what())));
     return false;
   }
   return true;
@@ -200,7 +217,7 @@ void TfrmPreview::Refresh()
             Deliver([this, Number, Sentence = OutcomeSentence(Taken->Outcome, StartFrame, HangTime),
                      Shot = std::move(*Taken)] { ShowShot(Number, Shot, FromCore(Sentence)); });
         } catch (const std::exception& Error) {
-          Deliver([this, Number, Message = FromCore(Error.what())] { ShowFailure(Number, Message); });
+          Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
         }
       }))
     return;
@@ -215,7 +232,7 @@ void TfrmPreview::ShowShot(std::uint64_t Number, const TPreviewShot& Shot, const
   ShowPicture(*ui->lblNow, Shot.Now);
   ui->lblOutcome->setText(Sentence);
   ui->lblOutcome->setToolTip(FromCore(Shot.Log));
-  ui->lblNote->clear();
+  ShowLine(*ui->lblNote, {});
   ShowRunning(false);
 }
 
@@ -223,7 +240,7 @@ void TfrmPreview::ShowFailure(std::uint64_t Number, const QString& Message)
 {
   if (Number != Posted)
     return;
-  ui->lblNote->setText(Message);
+  ShowLine(*ui->lblNote, Message);
   ShowRunning(false);
 }
 
@@ -244,7 +261,7 @@ void TfrmPreview::ShowRunning(bool Running)
 
 void TfrmPreview::ShowResult(const QString& Text)
 {
-  ui->lblResult->setText(Text);
+  ShowLine(*ui->lblResult, Text);
 }
 
 void TfrmPreview::ShowRerolled(std::uint64_t Seed, int Tries)
@@ -269,16 +286,17 @@ void TfrmPreview::TakeScript()
 {
   const QString Text = ui->txtScript->text();
   if (Text == Settings.Script) {
-    ui->lblScriptError->clear();
+    ShowLine(*ui->lblScriptError, {});
     return;
   }
   try {
     Script = ParseInputScript(ToCore(Text));
   } catch (const TError& Error) {
-    ui->lblScriptError->setText(FromCore(WithFullStop(Error.what())) + QStringLiteral(" The last good script is kept."));
+    ShowLine(*ui->lblScriptError,
+             FromCore(WithFullStop(Error.what())) + QStringLiteral(" The last good script is kept."));
     return;
   }
-  ui->lblScriptError->clear();
+  ShowLine(*ui->lblScriptError, {});
   Settings.Script = Text;
   SavePreviewSettings(Settings);
   Refresh();
@@ -333,7 +351,7 @@ void TfrmPreview::MarkScene()
               Refresh();
             });
         } catch (const std::exception& Error) {
-          Deliver([this, Number, Message = FromCore(Error.what())] { ShowFailure(Number, Message); });
+          Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
         }
       }))
     return;
@@ -362,7 +380,7 @@ void TfrmPreview::StartReroll()
       const TRerollResult Result = SearchReroll(Runner, Job, Control);
       Deliver([this, Number, Result] { RerollDone(Number, Result); });
     } catch (const std::exception& Error) {
-      Deliver([this, Number, Message = FromCore(Error.what())] { RerollFailed(Number, Message); });
+      Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { RerollFailed(Number, Message); });
     }
   };
   if (!Post(Task))
@@ -399,6 +417,8 @@ void TfrmPreview::RerollDone(std::uint64_t Number, const TRerollResult& Result)
   }
   if (Result.Cancelled)
     ShowResult(QStringLiteral("The re-roll was cancelled after %1 of its tries: the step stays as it was.").arg(Result.Tries));
+  else if (Result.Tries == 1)
+    ShowResult(QStringLiteral("The one try did not show: the step stays as it was."));
   else
     ShowResult(QStringLiteral("None of %1 tries showed: the step stays as it was.").arg(Result.Tries));
   Refresh();
