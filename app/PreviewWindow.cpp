@@ -234,6 +234,7 @@ void TfrmPreview::ShowShot(std::uint64_t Number, const TPreviewShot& Shot, const
   ui->lblOutcome->setToolTip(FromCore(Shot.Log));
   ShowLine(*ui->lblNote, {});
   ShowRunning(false);
+  emit PictureShown();
 }
 
 void TfrmPreview::ShowFailure(std::uint64_t Number, const QString& Message)

@@ -62,6 +62,8 @@ public:
 signals:
   // A re-roll found Seed for the last step, after Tries tries.
   void RerollFound(quint64 Seed, int Tries);
+  // The pictures and the outcome of the image as it is now are shown.
+  void PictureShown();
 
 protected:
   void showEvent(QShowEvent* Event) override;
