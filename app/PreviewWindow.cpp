@@ -293,8 +293,10 @@ void TfrmPreview::TakeScript()
   try {
     Script = ParseInputScript(ToCore(Text));
   } catch (const TError& Error) {
+    const QString Mistake = FromCore(Error.what());
     ShowLine(*ui->lblScriptError,
-             FromCore(WithFullStop(Error.what())) + QStringLiteral(" The last good script is kept."));
+             Mistake + (Mistake.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
+                 QStringLiteral("The last good script is kept."));
     return;
   }
   ShowLine(*ui->lblScriptError, {});

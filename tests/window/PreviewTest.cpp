@@ -11,6 +11,7 @@
 #include "FakeROM.h"
 #include "FindBytesWindow.h"
 #include "HistoryWindow.h"
+#include "InputScript.h"
 #include "PreviewWindow.h"
 #include "RandomStream.h"
 #include "Recipe.h"
@@ -90,6 +91,55 @@ TEST_F(Preview, TheToolsMenuOpensItBesideTheMainWindowAndAMissingPictureIsNoMess
   EXPECT_TRUE(Controls().lblNote->text().contains("no-core.so")) << Controls().lblNote->text().toStdString();
   EXPECT_TRUE(Dialogs->Messages.isEmpty());
   EXPECT_TRUE(Dialogs->Errors.isEmpty());
+}
+
+// The settings are kept for the next start; a script with a mistake is refused with its place,
+// and runs keep the last good one.
+TEST_F(Preview, ItsSettingsAreKeptAndAMalformedScriptIsRefusedWithThePlaceOfTheMistake)
+{
+  OpenWithPreview(FakeGame, QString::fromUtf8(TAVROX_FAKE_CORE), 3);
+  Controls().txtScript->setText("a@10+5");
+  emit Controls().txtScript->editingFinished();
+  Controls().txtScript->setText("a@10,jump@5");
+  emit Controls().txtScript->editingFinished();
+  EXPECT_EQ(Controls().lblScriptError->text(),
+            "Input script, character 6: \"jump\" is not a button (a, b, select, start, up, down, left, right). "
+            "The last good script is kept.");
+  EXPECT_EQ(Tool().Plan().Script, ParseInputScript("a@10+5"));
+  EXPECT_EQ(Tool().Plan().Frames, 180);
+  Controls().spnTries->setValue(7);
+
+  const TfrmTavroxMain Later(std::make_unique<TScriptedDialogs>());
+  const Ui::TfrmPreview& Kept = Later.PreviewWindow().Controls();
+  EXPECT_EQ(Kept.txtScript->text(), "a@10+5");
+  EXPECT_EQ(Kept.spnSeconds->value(), 3);
+  EXPECT_EQ(Kept.spnTries->value(), 7);
+  EXPECT_EQ(Kept.txtCore->text(), TAVROX_FAKE_CORE);
+  EXPECT_TRUE(Later.PreviewWindow().Plan().Start.State.empty()) << "no scene yet";
+  Controls().txtScript->setText(QString::fromUtf8(DefaultInputScript.data(), DefaultInputScript.size()));
+  emit Controls().txtScript->editingFinished();
+}
+
+// A scene is the clean ROM's state after the seconds of play; runs from it go on from there,
+// and a change of graphics shows at once.
+TEST_F(Preview, RunsFromAMarkedSceneGoOnFromTheCleanROMsState)
+{
+  OpenWithPreview(FakeGame, QString::fromUtf8(TAVROX_FAKE_CORE), 2);
+  ExpectOutcome("Same picture as the clean ROM.");
+  Controls().rdoScene->setChecked(true);
+  EXPECT_EQ(Controls().lblScene->text(), "No scene marked: runs start at power-on.");
+  QTest::mouseClick(Controls().cmdMarkScene, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Controls().lblScene->text() == "Scene: frame 120."; }, Patience))
+      << Controls().lblScene->text().toStdString();
+  Controls().spnSeconds->setValue(1);
+  EXPECT_EQ(Tool().Plan().Start.Frame, 120);
+  EXPECT_EQ(Tool().Plan().Frames, 60);
+  ExpectOutcome("Same picture as the clean ROM.");
+  Ui().txtReplaceByte->setText("00");
+  Corrupt("00005", "00007", 0); // the background
+  ExpectOutcome("Changed: ");
+  Controls().rdoPowerOn->setChecked(true);
+  EXPECT_TRUE(Tool().Plan().Start.State.empty());
 }
 
 // The class of the image follows every change: a corruption of graphics bytes shows, and
@@ -223,6 +273,14 @@ TEST_F(Preview, KeepOnlyTheseGivesTheImageTheSearchFoundAndOneUndoPutsTheStepBac
     EXPECT_EQ(Byte.Old, FakeGame[static_cast<std::size_t>(Byte.Offset)]);
     Predicted[static_cast<std::size_t>(Byte.Offset)] = Byte.New;
   }
+
+  // Saved as a recipe, the bytes give that image from the clean ROM.
+  Dialogs->Files.push_back(QString::fromStdString(RecipePath));
+  QTest::mouseClick(Search.cmdSaveRecipe, Qt::LeftButton);
+  TBytes FromRecipe = FakeGame;
+  for (const TCorruptionStep& Kept : StepsOf(ReadRecipeFile(RecipePath)))
+    ApplyStep(Kept, FromRecipe);
+  EXPECT_EQ(FromRecipe, Predicted);
 
   QTest::mouseClick(Search.cmdKeepOnly, Qt::LeftButton);
   const TROMSession& Session = Window->ROMSession();
