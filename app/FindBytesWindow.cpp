@@ -24,7 +24,8 @@ QString VerdictText(const TPictureBisect& Result)
                             .arg(Result.Bytes.size() == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
                             .arg(Result.Runs);
   if (Result.Minimal)
-    return Found + QStringLiteral(": none of them can be left out.");
+    return Found + (Result.Bytes.size() == 1 ? QStringLiteral(": it is needed.")
+                                             : QStringLiteral(": none of them can be left out."));
   if (Result.Cancelled)
     return Found + QStringLiteral(", when the search was cancelled: fewer may do.");
   return Found + QStringLiteral(", when the search had made all the runs it may: fewer may do.");
