@@ -69,8 +69,22 @@ void TfrmFindBytes::Start(std::size_t Index, const TRunJob& Plan, const TRunnerS
   if (!Search)
     Search = std::make_unique<TRunnerThread>();
   Cancelled = std::make_shared<std::atomic<bool>>(false);
-  const std::uint64_t Number = ++Started;
-  Search->Post(Settings, [this, Job, Number, Index, Cancelled = Cancelled](TRunner& Runner, const std::function<bool()>& Superseded) {
+  Search->Post(Settings, SearchTask(Job, ++Started, Index));
+  Searched = Index;
+  Found.clear();
+  ImageAsSearched = true;
+  ui->lvwBytes->setRowCount(0);
+  ui->lblStep->setText(
+      QStringLiteral("Step %1: %2").arg(Index + 1).arg(FromCore(DescribeStep(Session.History().Step(Index)))));
+  ui->lblVerdict->setText(QStringLiteral("Searching..."));
+  ui->lblResult->clear();
+  ui->prgSearch->setRange(0, TBisectControl().MaxRuns);
+  ShowSearching(true);
+}
+
+TRunnerThread::TTask TfrmFindBytes::SearchTask(const TPictureBisectJob& Job, std::uint64_t Number, std::size_t Index)
+{
+  return [this, Job, Number, Index, Cancelled = Cancelled](TRunner& Runner, const std::function<bool()>& Superseded) {
     const TBisectControl Control{TBisectControl().MaxRuns,
                                  [this, Number](int Runs, std::size_t) { Deliver([=, this] { ShowProgress(Number, Runs); }); },
                                  [&] { return *Cancelled || Superseded(); }};
@@ -86,17 +100,7 @@ void TfrmFindBytes::Start(std::size_t Index, const TRunJob& Plan, const TRunnerS
     } catch (const std::exception& Error) {
       Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
     }
-  });
-  Searched = Index;
-  Found.clear();
-  ImageAsSearched = true;
-  ui->lvwBytes->setRowCount(0);
-  ui->lblStep->setText(
-      QStringLiteral("Step %1: %2").arg(Index + 1).arg(FromCore(DescribeStep(Session.History().Step(Index)))));
-  ui->lblVerdict->setText(QStringLiteral("Searching..."));
-  ui->lblResult->clear();
-  ui->prgSearch->setRange(0, TBisectControl().MaxRuns);
-  ShowSearching(true);
+  };
 }
 
 void TfrmFindBytes::Deliver(std::function<void()> Shown)

@@ -49,6 +49,8 @@ protected:
   void hideEvent(QHideEvent* Event) override;
 
 private:
+  // The search, run on the emulator's thread; its results come back to this one.
+  TRunnerThread::TTask SearchTask(const TPictureBisectJob& Job, std::uint64_t Number, std::size_t Index);
   void Deliver(std::function<void()> Shown);
   void ShowProgress(std::uint64_t Number, int Runs);
   void ShowFound(std::uint64_t Number, const TPictureBisect& Result);

@@ -207,21 +207,23 @@ void TfrmPreview::Refresh()
   }
   TRunJob Clean = Plan();
   Clean.ROM = Session.History().Base();
-  const std::int32_t StartFrame = Clean.Start.Frame;
-  const auto HangTime = TRunnerSettings().HangTime;
-  if (!Post([this, Clean = std::move(Clean), Now = Session.Image(), Shots = Shots, Number = Posted, StartFrame,
-             HangTime](TRunner& Runner, const std::function<bool()>& Superseded) {
-        try {
-          std::optional<TPreviewShot> Taken = Shots->Shoot(Runner, Clean, Now);
-          if (Taken && !Superseded())
-            Deliver([this, Number, Sentence = OutcomeSentence(Taken->Outcome, StartFrame, HangTime),
-                     Shot = std::move(*Taken)] { ShowShot(Number, Shot, FromCore(Sentence)); });
-        } catch (const std::exception& Error) {
-          Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
-        }
-      }))
-    return;
-  ShowRunning(true);
+  if (Post(ShotTask(std::move(Clean), Session.Image(), Posted)))
+    ShowRunning(true);
+}
+
+TRunnerThread::TTask TfrmPreview::ShotTask(TRunJob Clean, std::vector<std::uint8_t> Now, std::uint64_t Number)
+{
+  return [this, Clean = std::move(Clean), Now = std::move(Now), Shots = Shots,
+          Number](TRunner& Runner, const std::function<bool()>& Superseded) {
+    try {
+      std::optional<TPreviewShot> Taken = Shots->Shoot(Runner, Clean, Now);
+      if (Taken && !Superseded())
+        Deliver([this, Number, Sentence = OutcomeSentence(Taken->Outcome, Clean.Start.Frame, TRunnerSettings().HangTime),
+                 Shot = std::move(*Taken)] { ShowShot(Number, Shot, FromCore(Sentence)); });
+    } catch (const std::exception& Error) {
+      Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { ShowFailure(Number, Message); });
+    }
+  };
 }
 
 void TfrmPreview::ShowShot(std::uint64_t Number, const TPreviewShot& Shot, const QString& Sentence)
@@ -375,18 +377,7 @@ void TfrmPreview::StartReroll()
   TRerollJob Job{History.ImageWithout(Last), History.Step(Last), Plan(), {}};
   for (int Try = 0; Try < Settings.Tries; ++Try)
     Job.Seeds.push_back(SeedSource());
-  ++Posted;
-  const auto Task = [this, Job = std::move(Job), Number = Posted](TRunner& Runner, const std::function<bool()>& Superseded) {
-    const TRerollControl Control{[this, Number](int Tries) { Deliver([this, Number, Tries] { RerollProgress(Number, Tries); }); },
-                                 Superseded};
-    try {
-      const TRerollResult Result = SearchReroll(Runner, Job, Control);
-      Deliver([this, Number, Result] { RerollDone(Number, Result); });
-    } catch (const std::exception& Error) {
-      Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { RerollFailed(Number, Message); });
-    }
-  };
-  if (!Post(Task))
+  if (!Post(RerollTask(std::move(Job), ++Posted)))
     return;
   Reroll = Posted;
   ShowRunning(false);
@@ -397,6 +388,20 @@ void TfrmPreview::StartReroll()
   ui->prgReroll->show();
   ui->cmdCancel->show();
   ShowResult(QStringLiteral("Re-rolling %1 until it shows...").arg(FromCore(DescribeStep(History.Step(Last)))));
+}
+
+TRunnerThread::TTask TfrmPreview::RerollTask(TRerollJob Job, std::uint64_t Number)
+{
+  return [this, Job = std::move(Job), Number](TRunner& Runner, const std::function<bool()>& Superseded) {
+    const TRerollControl Control{
+        [this, Number](int Tries) { Deliver([this, Number, Tries] { RerollProgress(Number, Tries); }); }, Superseded};
+    try {
+      const TRerollResult Result = SearchReroll(Runner, Job, Control);
+      Deliver([this, Number, Result] { RerollDone(Number, Result); });
+    } catch (const std::exception& Error) {
+      Deliver([this, Number, Message = FromCore(WithFullStop(Error.what()))] { RerollFailed(Number, Message); });
+    }
+  };
 }
 
 void TfrmPreview::RerollProgress(std::uint64_t Number, int Tries)

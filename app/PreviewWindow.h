@@ -22,6 +22,7 @@ class TROMSession;
 class TSessionSignals;
 struct TPicture;
 struct TPreviewShot;
+struct TRerollJob;
 struct TRerollResult;
 
 // The picture the game shows after the seconds of play, for the clean ROM (the backup's bytes)
@@ -73,6 +74,10 @@ protected:
 private:
   // Starts a run of the image as it is now.
   void Refresh();
+  // The tasks of the emulator's thread: the runs of the clean ROM and of Now, and a re-roll;
+  // each hands its result back to this window's thread, numbered as posted.
+  TRunnerThread::TTask ShotTask(TRunJob Clean, std::vector<std::uint8_t> Now, std::uint64_t Number);
+  TRunnerThread::TTask RerollTask(TRerollJob Job, std::uint64_t Number);
   void ShowShot(std::uint64_t Number, const TPreviewShot& Shot, const QString& Sentence);
   void ShowFailure(std::uint64_t Number, const QString& Message);
   void ShowPicture(QLabel& Label, const TPicture& Picture);
