@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 
 TfrmHistory::TfrmHistory(const TROMSession& ROMSession, const TSessionSignals& Signals, QWidget* MainWindow)
     : QWidget(MainWindow, Qt::Tool), ui(std::make_unique<Ui::TfrmHistory>()), Session(ROMSession),
@@ -25,6 +26,12 @@ TfrmHistory::TfrmHistory(const TROMSession& ROMSession, const TSessionSignals& S
   ui->lvwHistory->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(Model, &THistoryModel::StepSwitchRequested, this, &TfrmHistory::StepSwitchRequested);
   connect(ui->lvwHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& Row) { emit RangeChosen(Row.row()); });
+  connect(ui->lvwHistory->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmHistory::Follow);
+  connect(ui->lvwHistory, &QWidget::customContextMenuRequested, this, &TfrmHistory::ShowRowMenu);
+  connect(ui->cmdFindBytes, &QPushButton::clicked, this, [this] {
+    if (const std::optional<int> Step = SearchableStep())
+      emit FindBytesRequested(*Step);
+  });
   connect(&Signals, &TSessionSignals::Changed, this, &TfrmHistory::Follow);
   Follow();
 }
@@ -60,8 +67,30 @@ void TfrmHistory::Follow()
 {
   Model->Follow();
   ui->lblPosition->setText(PositionText());
+  ui->cmdFindBytes->setEnabled(SearchableStep().has_value());
   if (Session.IsOpen() && Session.History().Position() > 0)
     ui->lvwHistory->scrollTo(Model->index(static_cast<int>(Session.History().Position()) - 1, 0));
+}
+
+std::optional<int> TfrmHistory::SearchableStep() const
+{
+  const QModelIndex Current = ui->lvwHistory->currentIndex();
+  if (!Current.isValid() || !Session.IsOpen() || !Session.History().InEffect(static_cast<std::size_t>(Current.row())))
+    return std::nullopt;
+  return Current.row();
+}
+
+void TfrmHistory::ShowRowMenu(const QPoint& Place)
+{
+  const QModelIndex Row = ui->lvwHistory->indexAt(Place);
+  if (!Row.isValid())
+    return;
+  ui->lvwHistory->setCurrentIndex(Row);
+  QMenu Menu;
+  QAction* const Find = Menu.addAction(QStringLiteral("&Find the Bytes That Did It..."));
+  Find->setEnabled(SearchableStep().has_value());
+  if (Menu.exec(ui->lvwHistory->viewport()->mapToGlobal(Place)) == Find)
+    emit FindBytesRequested(Row.row());
 }
 
 QString TfrmHistory::PositionText() const

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmHistory;
@@ -15,7 +16,8 @@ class TSessionSignals;
 // window, which keeps its fixed size. It follows every change of the session by itself; a
 // double click on a row asks for that step's range in the range fields, and a
 // check box (clicked, Space anywhere in its row, or a screen reader's Toggle) asks for that
-// step to be switched off or on.
+// step to be switched off or on. Find the Bytes (a button, and the rows' context menu) asks
+// for the search for the bytes of the selected step, when it is in effect.
 class TfrmHistory : public QWidget {
   Q_OBJECT
 
@@ -32,6 +34,7 @@ public:
 signals:
   void RangeChosen(int Step);
   void StepSwitchRequested(int Step, bool On);
+  void FindBytesRequested(int Step);
 
 protected:
   void changeEvent(QEvent* Event) override;
@@ -39,6 +42,9 @@ protected:
 
 private:
   QString PositionText() const;
+  // The selected row's step, when it is in effect.
+  std::optional<int> SearchableStep() const;
+  void ShowRowMenu(const QPoint& Place);
 
   std::unique_ptr<Ui::TfrmHistory> ui;
   const TROMSession& Session;

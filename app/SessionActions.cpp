@@ -18,7 +18,9 @@ TSessionActions::TSessionActions(const TROMSession& ROMSession, const TSessionSi
 void TSessionActions::Follow()
 {
   const bool Open = Session.IsOpen();
-  const auto Name = [this](std::size_t Step) { return FromCore(DescribeStep(Session.History().Step(Step))); };
+  const auto Name = [this](std::size_t Step) {
+    return FromCore(DescribeChange(Session.History(), Session.History().ChangeOf(Step)));
+  };
   Actions.Undo->setEnabled(Open && Session.History().CanUndo());
   Actions.Undo->setText(Actions.Undo->isEnabled() ? QStringLiteral("&Undo ") + Name(Session.History().Position() - 1)
                                                   : QStringLiteral("&Undo"));

@@ -11,10 +11,12 @@
 #include "EnginesWindow.h"
 #include "ErrorGuard.h"
 #include "FileNames.h"
+#include "FindBytesWindow.h"
 #include "HexOffsetText.h"
 #include "EmulatorLauncher.h"
 #include "HistoryWindow.h"
 #include "PlayWindow.h"
+#include "PreviewWindow.h"
 #include "SessionActions.h"
 #include "SessionSignals.h"
 #include "LayoutFont.h"
@@ -136,6 +138,8 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   Engines = new TfrmEngines(Session, *SessionEvents, this);
   Play = new TfrmPlay(Session, *SessionEvents, *Dialogs, this);
   Launcher = new TEmulatorLauncher(Session, *SessionEvents, *Dialogs, this);
+  Preview = new TfrmPreview(Session, *SessionEvents, this);
+  FindBytes = new TfrmFindBytes(Session, *SessionEvents, this);
   ui->actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   // Files dropped anywhere on the window open as ROM or log; the fields would take them as text.
@@ -143,9 +147,9 @@ TfrmTavroxMain::TfrmTavroxMain(std::unique_ptr<TDialogs> WindowDialogs, QWidget*
   for (QLineEdit* Field : findChildren<QLineEdit*>())
     Field->setAcceptDrops(false);
   ApplyLayoutFont(*this);
-  History->setFont(font()); // a window of its own: fonts do not pass on to it
-  Engines->setFont(font());
-  Play->setFont(font());
+  // Windows of their own: fonts do not pass on to them.
+  for (QWidget* Tool : std::initializer_list<QWidget*>{History, Engines, Preview, FindBytes, Play})
+    Tool->setFont(font());
   ConnectHandlers();
   FormShow();
   CentreOnScreen();
@@ -189,6 +193,12 @@ void TfrmTavroxMain::ConnectHandlers()
   Handle(ui->actPlay, &QAction::triggered, &TfrmTavroxMain::actPlayExecute);
   Handle(ui->actRunInEmulator, &QAction::triggered, &TfrmTavroxMain::actRunInEmulatorExecute);
   Handle(ui->actEmulatorSettings, &QAction::triggered, &TfrmTavroxMain::actEmulatorSettingsExecute);
+  Handle(ui->actPreview, &QAction::triggered, &TfrmTavroxMain::actPreviewExecute);
+  Handle(ui->actRerollUntilShows, &QAction::triggered, &TfrmTavroxMain::actRerollUntilShowsExecute);
+  Handle(Preview, &TfrmPreview::RerollFound, &TfrmTavroxMain::cmdPreviewRerollFound);
+  Handle(History, &TfrmHistory::FindBytesRequested, &TfrmTavroxMain::lvwHistoryFindBytes);
+  Handle(FindBytes, &TfrmFindBytes::KeepOnlyRequested, &TfrmTavroxMain::cmdFindBytesKeepOnly);
+  Handle(FindBytes, &TfrmFindBytes::SaveRecipeRequested, &TfrmTavroxMain::cmdFindBytesSaveRecipe);
 }
 
 int TfrmTavroxMain::ClientHeight() const
@@ -250,7 +260,8 @@ void TfrmTavroxMain::FollowHeader(TSessionChange Change)
   if (!ChangesImage(Change))
     return;
   // Only a change that applies steps is told about: undoing one puts the header back.
-  const bool Corrupted = Change == TSessionChange::Applied || Change == TSessionChange::Rerolled;
+  const bool Corrupted = Change == TSessionChange::Applied || Change == TSessionChange::Rerolled ||
+                         Change == TSessionChange::AppliedInstead;
   HeaderChanged = Corrupted && Session.IsOpen() && ChangedINESHeader(LastHeader, Session.Image());
   LastHeader.clear();
   if (Session.IsOpen())

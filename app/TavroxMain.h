@@ -21,9 +21,11 @@ class QLabel;
 class TElidedLabel;
 class TCDLRangeModel;
 class TfrmEngines;
+class TfrmFindBytes;
 class TfrmHistory;
 class TfrmPlay;
 class TEmulatorLauncher;
+class TfrmPreview;
 class TSessionActions;
 class TSessionSignals;
 class TROMOpening;
@@ -51,6 +53,8 @@ public:
   TfrmEngines& EnginesWindow() const { return *Engines; }
   TfrmPlay& PlayWindow() const { return *Play; }
   TEmulatorLauncher& EmulatorLauncher() const { return *Launcher; }
+  TfrmPreview& PreviewWindow() const { return *Preview; }
+  TfrmFindBytes& FindBytesWindow() const { return *FindBytes; }
 
   // Opens a ROM as Open ROM does once its dialog has been answered: the open ROM gets its
   // questions first, and Cancel there keeps it.
@@ -96,6 +100,12 @@ private:
   void actPlayExecute();
   void actRunInEmulatorExecute();
   void actEmulatorSettingsExecute();
+  void actPreviewExecute();
+  void actRerollUntilShowsExecute();
+  void cmdPreviewRerollFound(quint64 Seed, int Tries);
+  void lvwHistoryFindBytes(int Step);
+  void cmdFindBytesKeepOnly(int Step);
+  void cmdFindBytesSaveRecipe(int Step);
 
   void SetControlsEnabled(bool Enabled);
   void SetClientHeight(int Height);
@@ -130,6 +140,8 @@ private:
   std::optional<QString> ReplacementRefusal(const QString& What, const std::string& Path) const;
   // The save-file dialog; the chosen path, if any.
   std::optional<std::string> ChooseFileToSave(const QString& Title, const QString& FilesOfType, const std::string& Suggested);
+  // Asks where, and writes the recipe of Steps applied to the base, as Save Recipe does.
+  void SaveRecipeOf(const std::vector<TCorruptionStep>& Steps);
   // The open-file dialog with one file type and "All Files"; the chosen path, if any.
   std::optional<std::string> ChooseFile(const QString& Title, const QString& FilesOfType);
   TCorruptionFields FieldTexts() const;
@@ -159,6 +171,8 @@ private:
   TfrmEngines* Engines;
   TfrmPlay* Play;
   TEmulatorLauncher* Launcher;
+  TfrmPreview* Preview;
+  TfrmFindBytes* FindBytes;
 
   TROMSession Session;
   // Declared after the session, so that it stops listening before the session goes.

@@ -36,6 +36,11 @@ void TfrmTavroxMain::actSaveRecipeExecute()
 {
   if (!RequireROMImage())
     return;
+  SaveRecipeOf(Session.History().StepsInEffect());
+}
+
+void TfrmTavroxMain::SaveRecipeOf(const std::vector<TCorruptionStep>& Steps)
+{
   const std::optional<std::string> Chosen =
       ChooseFileToSave(QStringLiteral("Save Recipe"), RecipeFiles, ChangeFileExt(Session.ROMPath(), ".tavrox"));
   if (!Chosen)
@@ -44,7 +49,7 @@ void TfrmTavroxMain::actSaveRecipeExecute()
     Dialogs->ShowMessage(*Refusal);
     return;
   }
-  WriteRecipeFile(*Chosen, MakeRecipe(Session.History().Base(), Session.History().StepsInEffect()));
+  WriteRecipeFile(*Chosen, MakeRecipe(Session.History().Base(), Steps));
 }
 
 void TfrmTavroxMain::actApplyRecipeExecute()

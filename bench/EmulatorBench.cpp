@@ -5,7 +5,7 @@
 
 #include "CoreLocation.h"
 #include "Errors.h"
-#include "LibretroCore.h"
+#include "InProcessRun.h"
 #include "PictureBisect.h"
 #include "QuietRun.h"
 #include "RatioReporter.h"
@@ -102,13 +102,10 @@ void InProcessRuns(benchmark::State& State, int Runs)
   if (!Ready(State))
     return;
   TLibretroCore Emulator(*Core(), (BenchFolder() / "system").string(), (BenchFolder() / "save").string());
+  const TInputScript Script = ParseInputScript(DefaultInputScript);
   for (auto _ : State)
-    for (int Run = 1; Run <= Runs; ++Run) {
-      Emulator.PowerOn(Run == 1 ? ROM() : Variant(Run - 1));
-      for (std::int32_t Frame = 1; Frame <= Frames; ++Frame)
-        Emulator.RunFrame(Frame >= 120 && Frame < 125 ? 8 : 0);
-      benchmark::DoNotOptimize(Emulator.Frame().Pixels.data());
-    }
+    for (int Run = 1; Run <= Runs; ++Run)
+      RunInProcess(Emulator, Run == 1 ? ROM() : Variant(Run - 1), Frames, Script);
 }
 
 void InProcess600Frames(benchmark::State& State) { InProcessRuns(State, 1); }

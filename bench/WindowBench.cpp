@@ -1,5 +1,6 @@
 // How fast the real window shows the ranges of a log, offscreen.
 
+#include "OneFileDialogs.h"
 #include "RatioReporter.h"
 #include "TavroxMain.h"
 #include "ui_TavroxMain.h"
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Answers the open-file dialog with one path; nothing else is asked of it here.
-class TOneFileDialogs : public TDialogs {
-public:
-  QString Path;
-  std::optional<QString> OpenFile(const QString&, const QStringList&) override { return Path; }
-  std::optional<QString> SaveFile(const QString&, const QStringList&, const QString&) override { return std::nullopt; }
-  void ShowMessage(const QString&) override {}
-  TConfirmAnswer Confirm(const QString&, TConfirmButtons, TConfirmAnswer) override { return TConfirmAnswer::No; }
-  void ShowError(const QString& Message) override { qFatal("%s", qPrintable(Message)); }
-  void ShowExportDone(const QString&) override {}
-  void ShowFacts(const QString&, const QList<QPair<QString, QString>>&) override {}
-  std::optional<TPlayKeys> EditPlayKeys(const TPlayKeys&) override { return std::nullopt; }
-  std::optional<TEmulatorSettings> EditEmulatorSettings(const TEmulatorSettings&, const std::vector<TFoundEmulator>&) override
-  {
-    return std::nullopt;
-  }
-};
 
 // A log of Ranges one-byte data runs, each followed by a byte without the flag.
 std::string WriteLog(int Ranges)

@@ -33,15 +33,6 @@ struct TBisectOptions {
 const std::map<std::string, TBisectGoal> GoalWords = {{"differs", TBisectGoal::Differs},
                                                        {"same-picture", TBisectGoal::SamePicture}};
 
-// The found bytes as one-byte replace steps, in a recipe of the clean ROM.
-TRecipe RecipeOf(const std::vector<TFoundByte>& Bytes, const TROMImage& Clean)
-{
-  std::vector<TCorruptionStep> Steps;
-  for (const TFoundByte& Byte : Bytes)
-    Steps.push_back({.First = Byte.Offset, .Last = Byte.Offset, .Mode = TCorruptionMode::Replace, .Value = Byte.New});
-  return MakeRecipe(Clean, Steps);
-}
-
 std::string VerdictText(const TPictureBisect& Found, int MaxRuns)
 {
   const std::string Runs = "runs " + std::to_string(Found.Runs) + ", ";
@@ -71,7 +62,7 @@ void Bisect(const TBisectOptions& Options)
     PrintLine(HexOffsetText(Byte.Offset) + " " + ByteText(Byte.Old) + " -> " + ByteText(Byte.New));
   PrintLine(VerdictText(Found, Options.MaxRuns));
   if (!Options.Recipe.empty())
-    WriteRecipeFile(Options.Recipe, RecipeOf(Found.Bytes, Clean));
+    WriteRecipeFile(Options.Recipe, MakeRecipe(Clean, ReplaceStepsOf(Found.Bytes)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CorruptionHistory.h"
 
+#include "Errors.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,6 +37,12 @@ void CopyPart(const std::vector<std::uint8_t>& Window, std::int64_t WindowFirst,
 
 } // namespace
 
+void RequireInEffect(const TCorruptionHistory& History, std::size_t Index)
+{
+  if (!History.InEffect(Index))
+    throw TError("Step " + std::to_string(Index + 1) + " is not in effect: it is switched off or undone.");
+}
+
 TCorruptionHistory::TCorruptionHistory(std::vector<std::uint8_t> Base, std::size_t SavedBytesBudget)
     : BaseImage(std::move(Base)), CurrentImage(BaseImage), SavedBudget(SavedBytesBudget)
 {
@@ -55,13 +63,18 @@ bool TCorruptionHistory::AnyStepInEffect() const
                      [](const TEntry& Entry) { return Entry.On; });
 }
 
-void TCorruptionHistory::Apply(const TCorruptionStep& Step)
+void TCorruptionHistory::DropUndone()
 {
   while (Entries.size() > Done) {
     DropSaved(Entries.back());
     Entries.pop_back();
   }
-  Entries.push_back(TEntry{Step, true, nullptr});
+}
+
+void TCorruptionHistory::Apply(const TCorruptionStep& Step)
+{
+  DropUndone();
+  Entries.push_back(TEntry{Step, true, false, NoStep, nullptr});
   const TChangedBytes Changed = ChangedBytesWithin(Step, 0, CurrentImage.size());
   if (Overwrites(Step) && StartSaving(Entries.size() - 1))
     GatherChangedBytes(Changed, CurrentImage.data(), Entries.back().Saved.get());
@@ -71,10 +84,44 @@ void TCorruptionHistory::Apply(const TCorruptionStep& Step)
   ++Done;
 }
 
+void TCorruptionHistory::ApplyInstead(std::size_t Index, std::span<const TCorruptionStep> Steps)
+{
+  DropUndone();
+  SetOn(Index, false);
+  const std::size_t First = Entries.size();
+  for (const TCorruptionStep& Step : Steps)
+    Apply(Step);
+  Entries[First].SwitchedOff = static_cast<std::uint32_t>(Index);
+  for (std::size_t Joined = First + 1; Joined < Entries.size(); ++Joined)
+    Entries[Joined].JoinsPrevious = true;
+}
+
 void TCorruptionHistory::Undo()
 {
   if (!CanUndo())
     return;
+  const THistoryChange Change = ChangeOf(Done - 1);
+  while (Done > Change.First)
+    UndoEntry();
+  if (Change.Instead)
+    SetOn(*Change.Instead, true);
+}
+
+void TCorruptionHistory::Redo()
+{
+  if (!CanRedo())
+    return;
+  const THistoryChange Change = ChangeOf(Done);
+  // Switched first, so that the image is what it was before the steps: any bytes they saved
+  // still hold (the switch brought them up to date).
+  if (Change.Instead)
+    SetOn(*Change.Instead, false);
+  while (Done < Change.First + Change.Count)
+    RedoEntry();
+}
+
+void TCorruptionHistory::UndoEntry()
+{
   const TEntry& Entry = Entries[--Done];
   if (!Entry.On)
     return;
@@ -84,14 +131,32 @@ void TCorruptionHistory::Undo()
     PutBack(Entry);
 }
 
-void TCorruptionHistory::Redo()
+void TCorruptionHistory::RedoEntry()
 {
-  if (!CanRedo())
-    return;
   // The image is again what it was before the step, so any bytes it saved still hold.
   const TEntry& Entry = Entries[Done++];
   if (Entry.On)
     ApplyStep(Entry.Step, CurrentImage);
+}
+
+THistoryChange TCorruptionHistory::ChangeOf(std::size_t Index) const
+{
+  THistoryChange Change{Index, 1, std::nullopt};
+  while (Entries[Change.First].JoinsPrevious)
+    --Change.First;
+  while (Change.First + Change.Count < Entries.size() && Entries[Change.First + Change.Count].JoinsPrevious)
+    ++Change.Count;
+  if (Entries[Change.First].SwitchedOff != NoStep)
+    Change.Instead = Entries[Change.First].SwitchedOff;
+  return Change;
+}
+
+TOffsetSpan TCorruptionHistory::ChangedSpan(const THistoryChange& Change) const
+{
+  TOffsetSpan Span = Change.Instead ? SwitchedSpan(*Change.Instead) : TOffsetSpan{};
+  for (std::size_t Index = Change.First; Index < Change.First + Change.Count; ++Index)
+    Span = Span.Empty() ? WrittenSpan(Entries[Index].Step) : Joined(Span, WrittenSpan(Entries[Index].Step));
+  return Span;
 }
 
 void TCorruptionHistory::SetOn(std::size_t Index, bool On)
@@ -136,6 +201,22 @@ TOffsetSpan TCorruptionHistory::SwitchedSpan(std::size_t Index) const
       Changed = Joined(Changed, WrittenSpan(Entry.Step));
   }
   return Changed;
+}
+
+std::vector<std::uint8_t> TCorruptionHistory::ImageWithout(std::size_t Index) const
+{
+  std::vector<std::uint8_t> Image = CurrentImage;
+  if (Index >= Done || !Entries[Index].On)
+    return Image;
+  // Widened as for the step in effect, which is as wide as it needs without it, or wider.
+  const TOffsetSpan Changed = SwitchedSpan(Index);
+  const TOffsetSpan Window = NeededWindow(Changed, Done);
+  std::vector<std::uint8_t> Bytes = ReplayWindow(Index, Window);
+  for (std::size_t Later = Index + 1; Later < Done; ++Later)
+    if (Entries[Later].On)
+      ApplyStep(Entries[Later].Step, Bytes, Window.First);
+  CopyPart(Bytes, Window.First, Changed, Image);
+  return Image;
 }
 
 TOffsetSpan TCorruptionHistory::NeededWindow(TOffsetSpan Wanted, std::size_t End) const

@@ -199,6 +199,19 @@ void TROMSession::SetStepOn(std::size_t Index, bool On)
   });
 }
 
+void TROMSession::ApplyInstead(std::size_t Index, std::span<const TCorruptionStep> Steps)
+{
+  RequireInEffect(*Edits, Index);
+  if (Steps.empty())
+    return;
+  Changing(TSessionChange::AppliedInstead, [&] {
+    TJournalOperation Operation{TJournalOperation::ApplyInstead, {}, Index};
+    Operation.Steps.assign(Steps.begin(), Steps.end());
+    Edits->ApplyInstead(Index, Steps);
+    Changed({&Operation, 1});
+  });
+}
+
 bool TROMSession::CanReroll() const
 {
   return IsOpen() && Edits->CanUndo() && TakesSeed(Edits->Step(Edits->Position() - 1));

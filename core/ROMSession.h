@@ -66,6 +66,10 @@ public:
   void Undo();
   void Redo();
   void SetStepOn(std::size_t Index, bool On);
+  // Switches the step at Index off and applies Steps in its stead, as one change of the
+  // history that one Undo takes back (see TCorruptionHistory::ApplyInstead); the journal is
+  // written once. Unless the step is in effect, raises TError.
+  void ApplyInstead(std::size_t Index, std::span<const TCorruptionStep> Steps);
   // Whether the last step done draws from its seed, so that another seed can change its bytes.
   bool CanReroll() const;
   // Undoes the last step done and applies it again with Seed, as one change of the history:

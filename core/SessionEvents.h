@@ -12,6 +12,7 @@ enum class TSessionChange : std::uint8_t {
   Redone,
   Switched,      // a step was switched off or on
   Rerolled,      // the last step was made again with another seed
+  AppliedInstead, // a step was switched off and new steps applied in its stead, as one change
   Restored,      // the backup was put back, with a new, empty history
   Saved,         // the image was written over the ROM file
   Closed,

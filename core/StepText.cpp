@@ -96,6 +96,14 @@ std::string DescribeStep(const TCorruptionStep& Step)
          InBrackets(IntensityText(Step));
 }
 
+std::string DescribeChange(const TCorruptionHistory& History, const THistoryChange& Change)
+{
+  if (!Change.Instead)
+    return DescribeStep(History.Step(Change.First));
+  return "Keep only " + std::to_string(Change.Count) + (Change.Count == 1 ? " step" : " steps") + " instead of step " +
+         std::to_string(*Change.Instead + 1);
+}
+
 std::string DoneMessage(const TCorruptionStep& Step, const std::string& StartText, const std::string& EndText,
                         const std::optional<std::string>& ValueText)
 {

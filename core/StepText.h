@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorruptionHistory.h"
 #include "CorruptionStep.h"
 
 #include <cstdint>
@@ -16,6 +17,10 @@ std::string ModeName(TCorruptionMode Mode);
 // What the step does, for example "Increase 0098D-00995 by 01",
 // "Randomise 00020-0002F (every 4th byte)" or "XOR 00010-0001F with 5A (3 random bytes)".
 std::string DescribeStep(const TCorruptionStep& Step);
+
+// What a change of the history does: its step's description, or, for steps applied instead
+// of another, "Keep only 2 steps instead of step 3" (steps counted from 1).
+std::string DescribeChange(const TCorruptionHistory& History, const THistoryChange& Change);
 
 // "Bytes between START to END have been DONE.", DONE being the mode's past tense with its
 // parameters (ValueText, when given, stands for the value as it was typed), followed by how

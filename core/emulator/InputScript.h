@@ -37,6 +37,7 @@ public:
   // The buttons held while frame Frame (from 1) is made.
   TButtons ButtonsAt(std::int32_t Frame) const;
   const std::vector<TButtonPress>& Presses() const { return PressList; }
+  friend bool operator==(const TInputScript&, const TInputScript&) = default;
 
 private:
   std::vector<TButtonPress> PressList;

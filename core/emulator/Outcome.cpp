@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -54,4 +55,29 @@ TOutcome ClassifyRun(const TRunResult& Clean, const TRunResult& Variant)
 std::string_view OutcomeWord(TOutcomeClass Class)
 {
   return Words[static_cast<std::size_t>(Class)];
+}
+
+std::string OutcomeSentence(const TOutcome& Outcome, std::int32_t StartFrame, std::chrono::milliseconds HangTime)
+{
+  switch (Outcome.Class) {
+  case TOutcomeClass::Refused:
+    return "The emulator core refused this ROM.";
+  case TOutcomeClass::Crashed:
+    return "The emulator core crashed on this ROM.";
+  case TOutcomeClass::Hung: {
+    const auto Seconds = std::chrono::round<std::chrono::seconds>(HangTime).count();
+    return "No picture within " + std::to_string(Seconds) + (Seconds == 1 ? " second." : " seconds.");
+  }
+  case TOutcomeClass::Same:
+    return "Same picture as the clean ROM.";
+  case TOutcomeClass::Blank:
+    return "Blank screen.";
+  case TOutcomeClass::Frozen:
+    return "Frozen since frame " + std::to_string(StartFrame + Outcome.FrozenSince) + ".";
+  case TOutcomeClass::Changed:
+    break;
+  }
+  char Share[16];
+  std::snprintf(Share, sizeof Share, "%.1f", Outcome.ChangedShare.value_or(0) * 100);
+  return std::string("Changed: ") + Share + "% of the picture differs, still moving.";
 }

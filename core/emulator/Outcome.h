@@ -2,7 +2,9 @@
 
 #include "RunJob.h"
 
+#include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // What a corruption did, judged by running the variant as the clean ROM was run (same frames,
@@ -35,3 +37,10 @@ TOutcome ClassifyRun(const TRunResult& Clean, const TRunResult& Variant);
 
 // The class's word, as tavrox-cli prints it: "same", "changed", ...
 std::string_view OutcomeWord(TOutcomeClass Class);
+
+// The outcome as one sentence, as the preview shows it: "Changed: 12.4% of the picture
+// differs, still moving.", "Same picture as the clean ROM.", "Frozen since frame 412.",
+// "Blank screen.", "The emulator core refused this ROM.", "The emulator core crashed on this
+// ROM." or "No picture within 5 seconds." (HangTime: how long a frame may take). Frames are
+// counted from power-on: a run from a scene started after frame StartFrame.
+std::string OutcomeSentence(const TOutcome& Outcome, std::int32_t StartFrame, std::chrono::milliseconds HangTime);

@@ -36,14 +36,20 @@ std::vector<std::int32_t> DifferingOffsets(const TPictureBisectJob& Job)
 
 } // namespace
 
+TNoDifferenceError::TNoDifferenceError(std::int32_t LastFrame)
+    : TError("Frame " + std::to_string(LastFrame) +
+             " of the variant is the clean ROM's: its bytes make no difference to look for there"),
+      Frame(LastFrame)
+{
+}
+
 TPictureBisect BisectPicture(TRunner& Runner, const TPictureBisectJob& Job, const TBisectControl& Control)
 {
   const std::vector<std::int32_t> Offsets = DifferingOffsets(Job);
   const TEnding Clean = EndingOf(Runner, Job, Job.Clean);
   const TEnding Variant = EndingOf(Runner, Job, Job.Variant);
   if (Variant == Clean)
-    throw TError("Frame " + std::to_string(Job.Start.Frame + Job.Frames) +
-                 " of the variant is the clean ROM's: its bytes make no difference to look for there");
+    throw TNoDifferenceError(Job.Start.Frame + Job.Frames);
   std::vector<std::uint8_t> Image;
   const TSubsetTest Test = [&](std::span<const std::int32_t> Subset) {
     Image = Job.Clean;
@@ -58,4 +64,12 @@ TPictureBisect BisectPicture(TRunner& Runner, const TPictureBisectJob& Job, cons
     Result.Bytes.push_back(
         {Offset, Job.Clean[static_cast<std::size_t>(Offset)], Job.Variant[static_cast<std::size_t>(Offset)]});
   return Result;
+}
+
+std::vector<TCorruptionStep> ReplaceStepsOf(std::span<const TFoundByte> Bytes)
+{
+  std::vector<TCorruptionStep> Steps;
+  for (const TFoundByte& Byte : Bytes)
+    Steps.push_back({.First = Byte.Offset, .Last = Byte.Offset, .Mode = TCorruptionMode::Replace, .Value = Byte.New});
+  return Steps;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ByteBisect.h"
+#include "Errors.h"
+#include "CorruptionStep.h"
 #include "RunJob.h"
 #include "Runner.h"
 
@@ -39,6 +41,19 @@ struct TPictureBisect {
   bool Cancelled = false;
 };
 
+// The variant's last frame is the clean ROM's: there is no difference whose bytes could be
+// looked for.
+class TNoDifferenceError : public TError {
+public:
+  explicit TNoDifferenceError(std::int32_t LastFrame);
+  std::int32_t Frame; // counted from power-on
+};
+
 // Runs the search with Runner. A variant of another size, one without a differing byte, and
-// one whose frame shows no difference to look for are refused (TError) before the search.
+// one whose frame shows no difference to look for (TNoDifferenceError) are refused (TError)
+// before the search.
 TPictureBisect BisectPicture(TRunner& Runner, const TPictureBisectJob& Job, const TBisectControl& Control);
+
+// The bytes found as one-byte replace steps, in order: applied to the clean ROM, they make the
+// bytes the search tested.
+std::vector<TCorruptionStep> ReplaceStepsOf(std::span<const TFoundByte> Bytes);

@@ -13,6 +13,7 @@
 struct TRunStart {
   std::vector<std::uint8_t> State; // empty: power-on
   std::int32_t Frame = 0;
+  friend bool operator==(const TRunStart&, const TRunStart&) = default;
 };
 
 // One run of the emulator: the ROM, how many frames to make with which buttons, and what the
@@ -23,6 +24,7 @@ struct TRunJob {
   TInputScript Script;
   TRunStart Start;
   std::uint8_t Replies = ReplyFrameHashes | ReplyLastPicture;
+  friend bool operator==(const TRunJob&, const TRunJob&) = default;
 };
 
 // How a run went, as the program sees it.

@@ -17,6 +17,7 @@ constexpr std::string_view UndoWord = "undo";
 constexpr std::string_view RedoWord = "redo";
 constexpr std::string_view OffWord = "off";
 constexpr std::string_view OnWord = "on";
+constexpr std::string_view InsteadWord = "instead";
 constexpr std::string_view ROMPathWord = "rom";
 
 // The text's lines, the last one left out when its LF is missing.
@@ -43,22 +44,64 @@ bool ReadNumber(std::string_view Text, Number& Value, int Base = 10)
   return !Text.empty() && Error == std::errc() && End == Text.data() + Text.size();
 }
 
-std::optional<TJournalOperation> ReadOperation(std::string_view Line, std::int64_t Number, std::int64_t BaseSize)
+std::optional<TCorruptionStep> ReadStep(std::string_view Line, std::int64_t Number, std::int64_t BaseSize)
 {
-  if (Line == UndoWord)
-    return TJournalOperation{TJournalOperation::Undo, {}, 0};
-  if (Line == RedoWord)
-    return TJournalOperation{TJournalOperation::Redo, {}, 0};
-  std::string_view Value;
-  std::size_t Index = 0;
-  for (const auto& [Word, Kind] : {std::pair{OffWord, TJournalOperation::SwitchOff}, std::pair{OnWord, TJournalOperation::SwitchOn}})
-    if (ReadKeyed(Line, Word, Value))
-      return ReadNumber(Value, Index) && Index > 0 ? std::optional(TJournalOperation{Kind, {}, Index - 1}) : std::nullopt;
   try {
-    return TJournalOperation{TJournalOperation::Apply, ParseStepLine(Line, Number, BaseSize).Step, 0};
+    return ParseStepLine(Line, Number, BaseSize).Step;
   } catch (const TError&) {
     return std::nullopt;
   }
+}
+
+// The step number (from 1) and the count of steps of an "instead" line's value.
+bool ReadInstead(std::string_view Value, std::size_t& Index, std::size_t& Count)
+{
+  const std::size_t Space = Value.find(' ');
+  return Space != std::string_view::npos && ReadNumber(Value.substr(0, Space), Index) && Index > 0 &&
+         ReadNumber(Value.substr(Space + 1), Count) && Count > 0;
+}
+
+// How reading the operation on a line (and the lines that belong to it) went.
+enum class TOperationRead { Read, Damaged, CutShort };
+
+// Reads the operation that starts at line Line (from 0) of Lines, and moves Line past it. An
+// operation whose lines run past the last is cut short, as by a kill while it was written.
+TOperationRead ReadOperation(const std::vector<std::string_view>& Lines, std::size_t& Line, std::int64_t BaseSize,
+                             TJournalOperation& Operation)
+{
+  const std::string_view Text = Lines[Line++];
+  std::string_view Value;
+  std::size_t Index = 0, Count = 0;
+  if (Text == UndoWord || Text == RedoWord) {
+    Operation = {Text == UndoWord ? TJournalOperation::Undo : TJournalOperation::Redo, {}, 0};
+    return TOperationRead::Read;
+  }
+  for (const auto& [Word, Kind] : {std::pair{OffWord, TJournalOperation::SwitchOff}, std::pair{OnWord, TJournalOperation::SwitchOn}})
+    if (ReadKeyed(Text, Word, Value)) {
+      if (!ReadNumber(Value, Index) || Index == 0)
+        return TOperationRead::Damaged;
+      Operation = {Kind, {}, Index - 1};
+      return TOperationRead::Read;
+    }
+  if (ReadKeyed(Text, InsteadWord, Value)) {
+    if (!ReadInstead(Value, Index, Count))
+      return TOperationRead::Damaged;
+    Operation = {TJournalOperation::ApplyInstead, {}, Index - 1};
+    for (; Operation.Steps.size() < Count; ++Line) {
+      if (Line == Lines.size())
+        return TOperationRead::CutShort;
+      const std::optional<TCorruptionStep> Step = ReadStep(Lines[Line], static_cast<std::int64_t>(Line + 1), BaseSize);
+      if (!Step)
+        return TOperationRead::Damaged;
+      Operation.Steps.push_back(*Step);
+    }
+    return TOperationRead::Read;
+  }
+  const std::optional<TCorruptionStep> Step = ReadStep(Text, static_cast<std::int64_t>(Line), BaseSize);
+  if (!Step)
+    return TOperationRead::Damaged;
+  Operation = {TJournalOperation::Apply, *Step, 0};
+  return TOperationRead::Read;
 }
 
 std::optional<TJournal> ParseOldJournal(std::string_view Text)
@@ -122,6 +165,16 @@ std::string JournalLinesText(std::span<const TJournalOperation> Operations)
           .append(std::to_string(Operation.Index + 1))
           .append("\n");
       break;
+    case TJournalOperation::ApplyInstead:
+      Text.append(InsteadWord)
+          .append(" ")
+          .append(std::to_string(Operation.Index + 1))
+          .append(" ")
+          .append(std::to_string(Operation.Steps.size()))
+          .append("\n");
+      for (const TCorruptionStep& Step : Operation.Steps)
+        AppendStepLine(Text, Step);
+      break;
     }
   }
   return Text;
@@ -129,14 +182,40 @@ std::string JournalLinesText(std::span<const TJournalOperation> Operations)
 
 std::string JournalTextOf(const TCorruptionHistory& History, const std::string& ROMPath)
 {
+  // Replayed in order, every change finds the steps on (the step a change replaces was on
+  // when it was made); the undos then switch back on what the undone changes replaced, and
+  // the switches made since are written last.
   std::vector<TJournalOperation> Operations;
-  for (std::size_t Index = 0; Index < History.Count(); ++Index)
-    Operations.push_back({TJournalOperation::Apply, History.Step(Index), 0});
-  for (std::size_t Index = 0; Index < History.Count(); ++Index)
-    if (!History.IsOn(Index))
-      Operations.push_back({TJournalOperation::SwitchOff, {}, Index});
-  for (std::size_t Undone = History.Position(); Undone < History.Count(); ++Undone)
+  std::vector<bool> On;
+  std::size_t Undone = 0;
+  for (std::size_t First = 0; First < History.Count();) {
+    const THistoryChange Change = History.ChangeOf(First);
+    Undone += First >= History.Position();
+    if (!Change.Instead) {
+      Operations.push_back({TJournalOperation::Apply, History.Step(First), 0});
+      On.push_back(true);
+    } else {
+      if (!On[*Change.Instead])
+        Operations.push_back({TJournalOperation::SwitchOn, {}, *Change.Instead});
+      TJournalOperation Instead{TJournalOperation::ApplyInstead, {}, *Change.Instead};
+      for (std::size_t Index = First; Index < First + Change.Count; ++Index)
+        Instead.Steps.push_back(History.Step(Index));
+      Operations.push_back(std::move(Instead));
+      On[*Change.Instead] = false;
+      On.resize(On.size() + Change.Count, true);
+    }
+    First += Change.Count;
+  }
+  for (std::size_t Change = 0; Change < Undone; ++Change)
     Operations.push_back({TJournalOperation::Undo, {}, 0});
+  for (std::size_t Index = History.Count(); Index-- > History.Position();) {
+    const THistoryChange Change = History.ChangeOf(Index);
+    if (Change.Instead && Change.First == Index)
+      On[*Change.Instead] = true;
+  }
+  for (std::size_t Index = 0; Index < History.Count(); ++Index)
+    if (On[Index] != History.IsOn(Index))
+      Operations.push_back({History.IsOn(Index) ? TJournalOperation::SwitchOn : TJournalOperation::SwitchOff, {}, Index});
   return JournalHeaderText(IdentityOf(History.Base()), ROMPath) + JournalLinesText(Operations);
 }
 
@@ -148,12 +227,13 @@ std::optional<TJournal> ParseJournal(std::string_view Text)
   std::optional<TJournal> Journal = ParseHeader(Lines);
   if (!Journal)
     return std::nullopt;
-  for (std::size_t Line = 4; Line < Lines.size(); ++Line) {
-    const std::optional<TJournalOperation> Operation =
-        ReadOperation(Lines[Line], static_cast<std::int64_t>(Line + 1), Journal->Base.Size);
-    if (!Operation)
+  for (std::size_t Line = 4; Line < Lines.size();) {
+    TJournalOperation Operation;
+    const TOperationRead Read = ReadOperation(Lines, Line, Journal->Base.Size, Operation);
+    if (Read == TOperationRead::Damaged)
       return std::nullopt;
-    Journal->Operations.push_back(*Operation);
+    if (Read == TOperationRead::Read)
+      Journal->Operations.push_back(std::move(Operation));
   }
   return Journal;
 }

@@ -2,34 +2,55 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+
 namespace {
 
 // The offsets the operation may change in the history's image: a step writes only within its
 // range, but switching one may change the ranges of later steps that read it too.
 TOffsetSpan ReachOf(const TCorruptionHistory& History, const TJournalOperation& Operation)
 {
-  const auto RangeOf = [](const TCorruptionStep& Step) { return TOffsetSpan{Step.First, Step.Last}; };
   switch (Operation.Kind) {
   case TJournalOperation::Apply:
-    return RangeOf(Operation.Step);
+    return WrittenSpan(Operation.Step);
   case TJournalOperation::Undo:
-    return RangeOf(History.Step(History.Position() - 1));
+    return History.ChangedSpan(History.ChangeOf(History.Position() - 1));
   case TJournalOperation::Redo:
-    return RangeOf(History.Step(History.Position()));
+    return History.ChangedSpan(History.ChangeOf(History.Position()));
   case TJournalOperation::SwitchOff:
   case TJournalOperation::SwitchOn:
     break;
+  case TJournalOperation::ApplyInstead: {
+    TOffsetSpan Reach = History.SwitchedSpan(Operation.Index);
+    for (const TCorruptionStep& Step : Operation.Steps)
+      Reach = {std::min(Reach.First, std::int64_t{Step.First}), std::max(Reach.Last, std::int64_t{Step.Last})};
+    return Reach;
+  }
   }
   return History.SwitchedSpan(Operation.Index);
 }
 
+bool Fits(const TCorruptionHistory& History, const TJournalOperation& Operation)
+{
+  switch (Operation.Kind) {
+  case TJournalOperation::Apply:
+    return true;
+  case TJournalOperation::Undo:
+    return History.CanUndo();
+  case TJournalOperation::Redo:
+    return History.CanRedo();
+  case TJournalOperation::SwitchOff:
+  case TJournalOperation::SwitchOn:
+    return Operation.Index < History.Count();
+  case TJournalOperation::ApplyInstead:
+    return History.InEffect(Operation.Index) && !Operation.Steps.empty();
+  }
+  return false;
+}
+
 void CheckOperation(const TCorruptionHistory& History, const TJournalOperation& Operation)
 {
-  const bool Fits = Operation.Kind == TJournalOperation::Apply  ? true
-                    : Operation.Kind == TJournalOperation::Undo ? History.CanUndo()
-                    : Operation.Kind == TJournalOperation::Redo ? History.CanRedo()
-                                                                : Operation.Index < History.Count();
-  if (!Fits)
+  if (!Fits(History, Operation))
     throw TError("The crash journal holds a change its history cannot take");
 }
 
@@ -59,6 +80,9 @@ void ApplyOperation(TCorruptionHistory& History, const TJournalOperation& Operat
   case TJournalOperation::SwitchOff:
   case TJournalOperation::SwitchOn:
     History.SetOn(Operation.Index, Operation.Kind == TJournalOperation::SwitchOn);
+    break;
+  case TJournalOperation::ApplyInstead:
+    History.ApplyInstead(Operation.Index, Operation.Steps);
     break;
   }
 }

@@ -28,21 +28,46 @@ TImage RandomImage(std::mt19937& Random, std::size_t Size)
   return Image;
 }
 
-// Runs random sequences of apply, undo, redo and switch, with steps of every mode, and
-// compares every result with the reference.
+// One to three steps of every mode, to be applied instead of another.
+std::vector<TCorruptionStep> AnySteps(std::mt19937& Random, std::size_t Size)
+{
+  std::vector<TCorruptionStep> Steps(1 + Random() % 3);
+  for (TCorruptionStep& Step : Steps)
+    Step = AnyStep(Random, Size, 200);
+  return Steps;
+}
+
+// A step in effect of the reference, if it has one.
+std::optional<std::size_t> AnyStepInEffect(std::mt19937& Random, const TReferenceHistory& Reference)
+{
+  if (Reference.Position == 0)
+    return std::nullopt;
+  const std::size_t Index = Random() % Reference.Position;
+  return Reference.CanReplace(Index) ? std::optional(Index) : std::nullopt;
+}
+
+// Runs random sequences of apply, apply instead, undo, redo and switch, with steps of every
+// mode, and compares every result with the reference, and what the image would be without a
+// step too.
 void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
 {
   std::mt19937 Random(Seed);
   for (int Trial = 0; Trial < 40; ++Trial) {
     const std::size_t Size = 1 + Random() % 600;
-    TReferenceHistory Reference{RandomImage(Random, Size), {}, {}, 0};
+    TReferenceHistory Reference{.Base = RandomImage(Random, Size)};
     TCorruptionHistory History(Reference.Base, SavedBytesBudget);
     for (int Operation = 0; Operation < 150; ++Operation) {
-      const unsigned What = Random() % 10;
+      const unsigned What = Random() % 11;
       if (What < 4) {
         const TCorruptionStep Step = AnyStep(Random, Size, 200);
         History.Apply(Step);
         Reference.Apply(Step);
+      } else if (What == 10) {
+        if (const std::optional<std::size_t> Index = AnyStepInEffect(Random, Reference)) {
+          const std::vector<TCorruptionStep> Steps = AnySteps(Random, Size);
+          History.ApplyInstead(*Index, Steps);
+          Reference.ApplyInstead(*Index, Steps);
+        }
       } else if (What < 6) {
         History.Undo();
         Reference.Undo();
@@ -58,6 +83,10 @@ void CompareWithReference(std::size_t SavedBytesBudget, unsigned Seed)
       ASSERT_EQ(History.Count(), Reference.Steps.size());
       ASSERT_EQ(History.Position(), Reference.Position);
       ASSERT_EQ(History.Image(), Reference.Image()) << "trial " << Trial << ", operation " << Operation;
+      if (!Reference.Steps.empty()) {
+        const std::size_t Index = Random() % Reference.Steps.size();
+        ASSERT_EQ(History.ImageWithout(Index), Reference.ImageWithout(Index)) << "trial " << Trial << ", step " << Index;
+      }
     }
     EXPECT_EQ(History.Base(), Reference.Base);
   }
@@ -70,15 +99,19 @@ void CompareJournalsWithReference(unsigned Seed)
   std::mt19937 Random(Seed);
   for (int Trial = 0; Trial < 40; ++Trial) {
     const std::size_t Size = 1 + Random() % 600;
-    TReferenceHistory Reference{RandomImage(Random, Size), {}, {}, 0};
+    TReferenceHistory Reference{.Base = RandomImage(Random, Size)};
     TCorruptionHistory History(Reference.Base);
     std::string Appended = JournalHeaderText(IdentityOf(Reference.Base), "/roms/game\n%.nes");
     for (int Operation = 0; Operation < 60; ++Operation) {
       const unsigned What = Random() % 10;
       // Steps of every mode, carrying only what their mode takes, as a journal keeps them.
       TJournalOperation Done{TJournalOperation::Apply, AnyStep(Random, Size, 200), 0};
+      const std::optional<std::size_t> Replaced = AnyStepInEffect(Random, Reference);
       if (What < 4) {
         Reference.Apply(Done.Step);
+      } else if (What == 4 && Replaced) {
+        Done = {TJournalOperation::ApplyInstead, {}, *Replaced, AnySteps(Random, Size)};
+        Reference.ApplyInstead(Done.Index, Done.Steps);
       } else if (What < 6 && Reference.Position > 0) {
         Done.Kind = TJournalOperation::Undo;
         Reference.Undo();
@@ -99,15 +132,30 @@ void CompareJournalsWithReference(unsigned Seed)
       const std::optional<TJournal> Journal = ParseJournal(Text);
       ASSERT_TRUE(Journal) << Text;
       EXPECT_EQ(Journal->ROMPath, "/roms/game\n%.nes");
-      const TJournalReplay Replay = ReplayJournal(*Journal, Reference.Base, Reference.Image());
+      TJournalReplay Replay = ReplayJournal(*Journal, Reference.Base, Reference.Image());
       EXPECT_EQ(Replay.History.Image(), Reference.Image()) << "trial " << Trial;
       EXPECT_EQ(Replay.History.Position(), Reference.Position);
       EXPECT_EQ(Replay.History.Count(), Reference.Steps.size());
       for (std::size_t Step = 0; Step < Reference.Steps.size(); ++Step) {
         EXPECT_EQ(Replay.History.Step(Step), Reference.Steps[Step]);
         EXPECT_EQ(Replay.History.IsOn(Step), Reference.On[Step]);
+        EXPECT_EQ(Replay.History.ChangeOf(Step).Instead, History.ChangeOf(Step).Instead);
+        EXPECT_EQ(Replay.History.ChangeOf(Step).First, History.ChangeOf(Step).First);
       }
       EXPECT_EQ(Replay.ROM, TROMInHistory::Last);
+      // Undone to the start and redone to the end, it goes through the same states.
+      TCorruptionHistory Undone = std::move(Replay.History);
+      TReferenceHistory Expected = Reference;
+      while (Expected.Position > 0) {
+        Undone.Undo();
+        Expected.Undo();
+        ASSERT_EQ(Undone.Image(), Expected.Image()) << "trial " << Trial;
+      }
+      while (Expected.Position < Expected.Steps.size()) {
+        Undone.Redo();
+        Expected.Redo();
+        ASSERT_EQ(Undone.Image(), Expected.Image()) << "trial " << Trial;
+      }
     }
   }
 }
@@ -145,6 +193,55 @@ TEST(CorruptionHistory, AJournalTellsWhichOfItsStatesTheROMHolds)
   EXPECT_THROW(ReplayJournal(*ParseJournal(Text + "redo\nredo\n"), Base, Base), TError);
   EXPECT_FALSE(ParseJournal(Text + "off 0\n"));
   EXPECT_FALSE(ParseJournal(Text + "step replace 00000 00040 value 00\n")) << "past the base";
+}
+
+// Keeping only a few bytes of a step: the step switched off and one-byte steps applied in its
+// stead, one change that one Undo takes back whole and one Redo puts back, in a journal too.
+TEST(CorruptionHistory, StepsAppliedInsteadOfAnotherAreOneChange)
+{
+  const TImage Base(32, 0);
+  TCorruptionHistory History(Base);
+  History.Apply({.First = 0, .Last = 15, .Mode = TCorruptionMode::Replace, .Value = 9});
+  History.Apply({.First = 8, .Last = 23, .Mode = TCorruptionMode::Increase, .Value = 1});
+  const TImage Corrupted = History.Image();
+  const TCorruptionStep Kept[] = {{.First = 3, .Last = 3, .Mode = TCorruptionMode::Replace, .Value = 9},
+                                  {.First = 12, .Last = 12, .Mode = TCorruptionMode::Replace, .Value = 10}};
+  History.ApplyInstead(0, Kept);
+  TImage Expected(32, 0);
+  Expected[3] = 9;
+  std::fill(Expected.begin() + 8, Expected.begin() + 24, 1);
+  Expected[12] = 10;
+  EXPECT_EQ(History.Image(), Expected);
+  EXPECT_FALSE(History.IsOn(0));
+  EXPECT_EQ(History.Count(), 4u);
+  EXPECT_EQ(History.ChangeOf(3).First, 2u);
+  EXPECT_EQ(History.ChangeOf(2).Count, 2u);
+  EXPECT_EQ(History.ChangeOf(2).Instead, 0u);
+  EXPECT_FALSE(History.ChangeOf(1).Instead);
+
+  std::string Text = JournalTextOf(History, "/roms/game.nes");
+  EXPECT_NE(Text.find("\ninstead 1 2\nstep replace 00003 00003 value 09\nstep replace 0000C 0000C value 0A\n"),
+            std::string::npos)
+      << Text;
+  History.Undo();
+  EXPECT_EQ(History.Image(), Corrupted);
+  EXPECT_TRUE(History.IsOn(0));
+  EXPECT_EQ(History.Position(), 2u);
+  History.Redo();
+  EXPECT_EQ(History.Image(), Expected);
+  EXPECT_EQ(History.Position(), 4u);
+  // Read back, and with its last change cut short by a kill, as the first step line was written.
+  EXPECT_EQ(ReplayJournal(*ParseJournal(Text), Base, Expected).History.Image(), Expected);
+  Text.resize(Text.find("step replace 0000C"));
+  const TJournalReplay Short = ReplayJournal(*ParseJournal(Text), Base, Corrupted);
+  EXPECT_EQ(Short.History.Image(), Corrupted);
+  EXPECT_EQ(Short.History.Count(), 2u);
+  EXPECT_FALSE(ParseJournal(Text + "undo\n")) << "a change's lines must be steps";
+  // Only a step in effect can be replaced.
+  History.Undo();
+  History.Undo();
+  EXPECT_THROW(ReplayJournal(*ParseJournal(JournalTextOf(History, "/r.nes") + "instead 2 1\nstep replace 00000 00000 value 01\n"), Base, Base),
+               TError);
 }
 
 TEST(CorruptionHistory, AnySequenceOfApplyUndoRedoAndSwitchGivesTheReferenceImage)

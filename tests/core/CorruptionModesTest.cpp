@@ -170,7 +170,7 @@ TEST_P(EveryMode, SwitchingStepsAroundItIsExact)
 {
   for (int Trial = 0; Trial < 80; ++Trial) {
     const std::size_t Size = 1 + Random() % 300;
-    TReferenceHistory Reference{AnyImage(Random, Size), {}, {}, 0};
+    TReferenceHistory Reference{.Base = AnyImage(Random, Size)};
     TCorruptionHistory History(Reference.Base, Trial % 2 ? TCorruptionHistory::DefaultSavedBytesBudget : 0);
     for (int Step = 0; Step < 6; ++Step) {
       const TCorruptionStep Made = Step % 2 ? AnyStepOf(Mode(), Next, Size, 120) : AnyStep(Next, Size, 120);

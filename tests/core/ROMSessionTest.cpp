@@ -461,14 +461,15 @@ TEST_F(ROMSession, TellsItsListenersOfEveryChangeOnceItIsOver)
   Session.SetStepOn(0, false); // no change: nothing told
   Session.Apply({.First = 0x30, .Last = 0x3F, .Seed = 1, .Mode = TCorruptionMode::Random});
   Session.Reroll(2);
+  Session.ApplyInstead(1, std::vector{Step});
   Session.Save();
   Session.Restore();
   Session.Undo(); // nothing to undo: nothing told
   Session.Close();
   using enum TSessionChange;
-  EXPECT_EQ(Recorded.Changes,
-            (std::vector{Opened, Applied, Undone, Redone, Switched, Applied, Rerolled, Saved, Restored, Closed}));
-  ASSERT_EQ(Recorded.Images.size(), 10u);
+  EXPECT_EQ(Recorded.Changes, (std::vector{Opened, Applied, Undone, Redone, Switched, Applied, Rerolled, AppliedInstead,
+                                           Saved, Restored, Closed}));
+  ASSERT_EQ(Recorded.Images.size(), 11u);
   EXPECT_EQ(Recorded.Images[1][0x10], 7) << "told after the change";
   EXPECT_EQ(Recorded.Images[2], Clean);
 
@@ -483,6 +484,33 @@ TEST_F(ROMSession, TellsItsListenersOfEveryChangeOnceItIsOver)
   Session.StopListening(Recorded);
   Session.Close();
   EXPECT_EQ(Recorded.Changes, std::vector{Restored});
+}
+
+// Steps applied instead of one in effect are one change, in the journal as in the history;
+// a step switched off cannot be replaced.
+TEST_F(ROMSession, StepsAppliedInsteadOfAnotherAreOneChangeOfTheJournal)
+{
+  TROMSession Session;
+  ASSERT_TRUE(Session.Open(TROMOpening(ROM, Backup)));
+  const TCorruptionStep Wide{.First = 0x10, .Last = 0x7F, .Mode = TCorruptionMode::Xor, .Value = 0xFF};
+  const TCorruptionStep Kept[] = {{.First = 0x20, .Last = 0x20, .Mode = TCorruptionMode::Replace, .Value = 0xAB}};
+  Session.Apply(Wide);
+  const TBytes Corrupted = Session.Image();
+  Session.ApplyInstead(0, Kept);
+  TBytes Expected = Clean;
+  Expected[0x20] = 0xAB;
+  EXPECT_EQ(Session.Image(), Expected);
+  std::optional<TCorruptionHistory> Journal = JournalHistory(Backup);
+  ASSERT_TRUE(Journal);
+  EXPECT_EQ(Journal->Image(), Expected);
+  Journal->Undo();
+  EXPECT_EQ(Journal->Image(), Corrupted);
+  Session.Undo();
+  EXPECT_EQ(Session.Image(), Corrupted);
+  EXPECT_EQ(JournalHistory(Backup)->Image(), Corrupted);
+  Session.SetStepOn(0, false);
+  EXPECT_THROW(Session.ApplyInstead(0, Kept), TError);
+  EXPECT_EQ(Session.History().Count(), 2u) << "nothing changed";
 }
 
 // Re-rolling takes the last step back and makes it again from another seed, in its place.

@@ -11,6 +11,7 @@
 #include "PlaySession.h"
 #include "Player.h"
 #include "Runner.h"
+#include "RunnerThread.h"
 #include "Scene.h"
 #include "TestFiles.h"
 
@@ -18,6 +19,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -296,6 +298,39 @@ TEST(EmulatorTest, BisectFindsTheOneVisibleByteAmongManyInvisibleOnes)
             "Frame 30 of the variant is the clean ROM's: its bytes make no difference to look for there");
   EXPECT_EQ(MessageOf<TError>([&] { BisectPicture(Runner, {Clean, TBytes(8), 30, {}, {}, TBisectGoal::Differs}, {}); }),
             "The variant has 8 bytes and the clean ROM 1024: only a variant of the clean ROM's size can be searched");
+}
+
+// A window's runs: only the newest task counts. A task posted while one runs a game of many
+// frames supersedes it, whose run is abandoned at once; the thread's end ends its worker.
+TEST(EmulatorTest, ANewerTaskSupersedesTheRunUnderWayAndTheThreadEndsItsWorker)
+{
+  std::atomic<int> Finished = 0;
+  std::atomic<bool> LongSuperseded = false, LongAbandoned = false;
+  std::atomic<pid_t> Worker = -1;
+  const auto Start = std::chrono::steady_clock::now();
+  {
+    TRunnerThread Thread;
+    Thread.Post(FakeSettings(), [&](TRunner& Runner, const std::function<bool()>& Superseded) {
+      TRunJob Long = Job(FakeROM('M'), 1'000'000);
+      Long.Replies = 0;
+      LongAbandoned = Runner.Run(Long).Status == TRunStatus::Abandoned;
+      LongSuperseded = Superseded();
+    });
+    std::this_thread::sleep_for(300ms);
+    Thread.Post(FakeSettings(), [&](TRunner& Runner, const std::function<bool()>& Superseded) {
+      EXPECT_EQ(Runner.Run(Job(FakeROM('M'))).Status, TRunStatus::Completed);
+      EXPECT_FALSE(Superseded());
+      Worker = Runner.WorkerId();
+      ++Finished;
+    });
+    while (Finished == 0 && std::chrono::steady_clock::now() - Start < 20s)
+      std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(LongAbandoned);
+  EXPECT_TRUE(LongSuperseded);
+  EXPECT_EQ(Finished, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - Start, 10s) << "a million frames take half a minute";
+  EXPECT_EQ(::kill(Worker, 0), -1) << "the worker ended with the thread";
 }
 
 TEST(EmulatorTest, SceneFileKeepsItsROMAndRefusesAnother)

@@ -1,10 +1,10 @@
-// Arbitrary sequences of apply, undo, redo and switch, on an arbitrary image, with a saved-
-// bytes budget small enough that steps are also undone by replay: after every operation the
-// image must equal the plain reference, the base with the done steps that are on applied in
-// order.
+// Arbitrary sequences of apply, apply instead, undo, redo and switch, on an arbitrary image,
+// with a saved-bytes budget small enough that steps are also undone by replay: after every
+// operation the image must equal the plain reference, the base with the done steps that are on
+// applied in order, and so must the image without a step.
 //
 // Input: one byte for the image size, then operations of 16 bytes each: the kind, then the
-// bytes a step of any mode is made from (see AnySteps.h) or the step to switch.
+// bytes a step of any mode is made from (see AnySteps.h), or the step to switch or replace.
 
 #include "AnySteps.h"
 #include "CorruptionHistory.h"
@@ -16,12 +16,13 @@
 namespace {
 
 constexpr std::size_t OperationSize = 16;
-constexpr unsigned OperationKinds = 4; // apply, undo, redo, switch
+constexpr unsigned OperationKinds = 5; // apply, undo, redo, switch, apply instead
 
-// A step made from the operation's bytes after its kind, taken in turn and again from the first.
-TCorruptionStep StepFrom(const std::uint8_t* Operation, std::size_t ImageSize)
+// A step made from the operation's bytes after its kind, taken in turn from the Skip-th and
+// again from the first.
+TCorruptionStep StepFrom(const std::uint8_t* Operation, std::size_t ImageSize, std::size_t Skip = 0)
 {
-  std::size_t Taken = 0;
+  std::size_t Taken = Skip;
   const auto Next = [&] { return std::uint32_t{Operation[1 + Taken++ % (OperationSize - 1)]}; };
   return AnyStep(Next, ImageSize, ImageSize);
 }
@@ -55,15 +56,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
       History.Redo();
       Reference.Redo();
       break;
-    default:
+    case 3:
       if (!Reference.Steps.empty()) {
         const std::size_t Index = Operation[1] % Reference.Steps.size();
         History.SetOn(Index, Operation[2] % 2 == 0);
         Reference.SetOn(Index, Operation[2] % 2 == 0);
       }
+      break;
+    default:
+      if (Reference.Position > 0 && Reference.CanReplace(Operation[1] % Reference.Position)) {
+        std::vector<TCorruptionStep> Steps;
+        for (std::size_t Number = 0; Number <= Operation[2] % 3u; ++Number)
+          Steps.push_back(StepFrom(Operation, ImageSize, 2 + Number * 5));
+        History.ApplyInstead(Operation[1] % Reference.Position, Steps);
+        Reference.ApplyInstead(Operation[1] % Reference.Position, Steps);
+      }
     }
     if (History.Position() != Reference.Position || History.Count() != Reference.Steps.size() ||
         History.Image() != Reference.Image())
+      std::abort();
+    if (!Reference.Steps.empty() &&
+        History.ImageWithout(Operation[3] % Reference.Steps.size()) != Reference.ImageWithout(Operation[3] % Reference.Steps.size()))
       std::abort();
   }
   return 0;

@@ -65,8 +65,9 @@ TEST_F(RecipeWindow, TheToolsMenuSitsBetweenEditAndHelp)
   for (const QAction* Item : Ui().mnuTools->actions())
     Tools << (Item->isSeparator() ? "-" : Item->text() + " " + Item->shortcut().toString());
   EXPECT_EQ(Tools, QStringList({"Save &Recipe... Ctrl+Shift+S", "&Apply Recipe... Ctrl+Shift+O", "-",
-                                "Save &Corrupted Copy As... Ctrl+Alt+S", "-", "&Engines... Ctrl+Shift+E", "-",
-                                "Pla&y F7", "Run in E&mulator F5", "Emulator Se&ttings... "}));
+                                "Save &Corrupted Copy As... Ctrl+Alt+S", "-", "&Engines... Ctrl+Shift+E",
+                                "Pre&view F6", "Re-roll &Until It Shows F8", "-", "Pla&y F7", "Run in E&mulator F5",
+                                "Emulator Se&ttings... "}));
   EXPECT_FALSE(Ui().actSaveRecipe->isEnabled()) << "no steps yet";
   EXPECT_TRUE(Ui().actApplyRecipe->isEnabled());
   Corrupt("10", "1F", 0);
