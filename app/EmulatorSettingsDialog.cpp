@@ -40,7 +40,9 @@ TEmulatorSettingsDialog::TEmulatorSettingsDialog(QWidget* Owner, const TEmulator
   auto* const BrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
   connect(BrowseButton, &QPushButton::clicked, this, &TEmulatorSettingsDialog::Browse);
   CommandRow->addWidget(BrowseButton);
-  Form->addRow(QStringLiteral("&Command:"), CommandRow);
+  auto* const CommandLabel = new QLabel(QStringLiteral("&Command:"), this);
+  CommandLabel->setBuddy(Command); // a row of two takes no access key by itself
+  Form->addRow(CommandLabel, CommandRow);
   Form->addRow(QString(), new QLabel(QStringLiteral("%f stands for the ROM's path. The command runs without a shell: "
                                                     "quotes and backslashes group words, nothing is expanded."),
                                      this));

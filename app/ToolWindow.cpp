@@ -68,15 +68,32 @@ void AnnounceAsToolWindow(QWidget& Window)
 
 QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, const QList<QRect>& Others)
 {
-  for (const int Left : {Main.right() + 1 + GapToMainWindow, Main.left() - GapToMainWindow - Size.width()}) {
-    if (Left < Free.left() || Left + Size.width() > Free.right() + 1)
-      continue;
-    const int Top = FreeTop(Left, std::max(Main.top(), Free.top()), Size, Others);
-    if (Top + Size.height() <= Free.bottom() + 1)
-      return {Left, Top};
-  }
+  // Level with the main window where the screen has room below, else higher up.
+  for (const int Highest : {std::max(Main.top(), Free.top()), Free.top()})
+    for (const int Left : {Main.right() + 1 + GapToMainWindow, Main.left() - GapToMainWindow - Size.width()}) {
+      if (Left < Free.left() || Left + Size.width() > Free.right() + 1)
+        continue;
+      const int Top = FreeTop(Left, Highest, Size, Others);
+      if (Top + Size.height() <= Free.bottom() + 1)
+        return {Left, Top};
+    }
+  // Over the main window: at the top or the bottom of the screen, whichever covers less of it.
   const int Left = std::max(Free.left(), std::min(Main.right() + 1 + GapToMainWindow, Free.right() + 1 - Size.width()));
-  return {Left, std::clamp(Main.top(), Free.top(), std::max(Free.top(), Free.bottom() + 1 - Size.height()))};
+  const int High = Free.top(), Low = std::max(Free.top(), Free.bottom() + 1 - Size.height());
+  const auto Covered = [&](int Top) { return QRect(QPoint(Left, Top), Size).intersected(Main).height(); };
+  return {Left, Covered(Low) < Covered(High) ? Low : High};
+}
+
+void KeepOnScreen(QWidget& Window)
+{
+  const QScreen* const Screen = Window.screen();
+  if (!Screen || !Window.isVisible())
+    return;
+  const QRect Free = Screen->availableGeometry(), Frame = Window.frameGeometry();
+  const QPoint Within(std::clamp(Frame.left(), Free.left(), std::max(Free.left(), Free.right() + 1 - Frame.width())),
+                      std::clamp(Frame.top(), Free.top(), std::max(Free.top(), Free.bottom() + 1 - Frame.height())));
+  if (Within != Frame.topLeft())
+    Window.move(Within);
 }
 
 void ShowToolWindow(QWidget& Window)
@@ -86,7 +103,9 @@ void ShowToolWindow(QWidget& Window)
     const QRect Main = MainWindow->frameGeometry();
     const QScreen* const Screen = MainWindow->screen();
     const QRect Free = Screen ? Screen->availableGeometry() : QRect(Main.topLeft(), Main.size() * 4);
-    Window.move(ToolWindowPlace(Main, Window.frameGeometry().size(), Free, ShownToolWindows(Window, *MainWindow)));
+    // A window not shown yet has no frame: it will get one as big as the main window's.
+    const QSize Frame = Window.size() + Main.size() - MainWindow->size();
+    Window.move(ToolWindowPlace(Main, Frame, Free, ShownToolWindows(Window, *MainWindow)));
     Window.setProperty(PlacedProperty, true);
   }
   Window.show();

@@ -18,6 +18,11 @@ void ShowToolWindow(QWidget& Window);
 
 // Where a tool window of Size goes beside the main window Main, on a screen whose free area is
 // Free, with Others (tool windows shown already) in the way: on the first side that has room,
-// right then left, at Main's top or below the tool windows there; where neither side has room,
-// to the right of Main as far as the screen allows.
+// right then left, at Main's top or below the tool windows there, else as high as the screen
+// and the tool windows there allow; where neither side has room,
+// to the right of Main as far as the screen allows, at the top or the bottom of the screen,
+// whichever covers less of Main.
 QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, const QList<QRect>& Others);
+
+// Moves a shown tool window that has grown past an edge of its screen back within it.
+void KeepOnScreen(QWidget& Window);

@@ -28,7 +28,21 @@ TEST(ToolWindowTest, EachGoesToTheFirstSideWithRoomBelowTheOnesThere)
        {QRect(1096, 300, 300, 780), QRect(172, 300, 520, 400)},
        Screen,
        {172, 708}},
-      {"a narrow screen: as far right as it allows", {520, 560}, {}, QRect(650, 0, 900, 1080), {1030, 300}},
+      {"too tall to stand level with the main window: higher up, on the side with room",
+       {520, 800},
+       {QRect(1096, 0, 300, 400)},
+       Screen,
+       {172, 0}},
+      {"a narrow screen: as far right as it allows, over the least of the main window",
+       {520, 560},
+       {},
+       QRect(650, 0, 900, 1080),
+       {1030, 520}},
+      {"a wide window on a low screen: at the top, over the least of the main window",
+       {1040, 500},
+       {},
+       QRect(0, 0, 1600, 700),
+       {560, 0}},
   };
   for (const TCase& Case : Cases)
     EXPECT_EQ(ToolWindowPlace(Main, Case.Size, Case.Free, Case.Others), Case.Place) << Case.What;
