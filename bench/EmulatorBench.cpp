@@ -3,8 +3,7 @@
 // a shot, a triage of 50 variants by tavrox-cli with one worker and with two, the worker's
 // memory over many loads, and a search for the bytes of a change with each oracle.
 
-#include "CoreLocation.h"
-#include "Errors.h"
+#include "DemoROM.h"
 #include "InProcessRun.h"
 #include "PictureBisect.h"
 #include "QuietRun.h"
@@ -13,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -25,37 +23,9 @@ constexpr int VariantCount = 50;
 
 using TBytes = std::vector<std::uint8_t>;
 
-std::optional<std::string> Core()
-{
-  try {
-    return ChooseCore(std::nullopt);
-  } catch (const TError&) {
-    return std::nullopt;
-  }
-}
-
-const fs::path ROMPath = TAVROX_REALDATA_DIR "/nes/quantum_disco_brothers_by_wAMMA.nes";
-
-const TBytes& ROM()
-{
-  static const TBytes Bytes = [] {
-    std::ifstream File(ROMPath, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(File), {});
-  }();
-  return Bytes;
-}
-
-bool Ready(benchmark::State& State)
-{
-  if (Core() && !ROM().empty())
-    return true;
-  State.SkipWithError("needs the libretro-nestopia core and the real data's quantum demo");
-  return false;
-}
-
 TRunnerSettings Settings()
 {
-  return {TAVROX_RUNNER, *Core(), std::chrono::milliseconds(5000), TRunnerSettings().LoadsPerWorker};
+  return {TAVROX_RUNNER, *DemoCore(), std::chrono::milliseconds(5000), TRunnerSettings().LoadsPerWorker};
 }
 
 fs::path BenchFolder()
@@ -72,7 +42,7 @@ fs::path BenchFolder()
 // Variant n: one CHR byte of the demo inverted, a different one each.
 TBytes Variant(int Number)
 {
-  TBytes Bytes = ROM();
+  TBytes Bytes = DemoROM();
   Bytes[16 + 32768 + static_cast<std::size_t>(Number) * 409] ^= 0xFF;
   return Bytes;
 }
@@ -90,7 +60,7 @@ const std::vector<std::string>& VariantFiles()
                                                           static_cast<std::streamsize>(Bytes.size()));
     }
     std::ofstream(BenchFolder() / "clean.nes", std::ios::binary)
-        .write(reinterpret_cast<const char*>(ROM().data()), static_cast<std::streamsize>(ROM().size()));
+        .write(reinterpret_cast<const char*>(DemoROM().data()), static_cast<std::streamsize>(DemoROM().size()));
     return Paths;
   }();
   return Files;
@@ -99,13 +69,13 @@ const std::vector<std::string>& VariantFiles()
 // The baseline: power-on and 600 frames, in this process, Runs times.
 void InProcessRuns(benchmark::State& State, int Runs)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
-  TLibretroCore Emulator(*Core(), (BenchFolder() / "system").string(), (BenchFolder() / "save").string());
+  TLibretroCore Emulator(*DemoCore(), (BenchFolder() / "system").string(), (BenchFolder() / "save").string());
   const TInputScript Script = ParseInputScript(DefaultInputScript);
   for (auto _ : State)
     for (int Run = 1; Run <= Runs; ++Run)
-      RunInProcess(Emulator, Run == 1 ? ROM() : Variant(Run - 1), Frames, Script);
+      RunInProcess(Emulator, Run == 1 ? DemoROM() : Variant(Run - 1), Frames, Script);
 }
 
 void InProcess600Frames(benchmark::State& State) { InProcessRuns(State, 1); }
@@ -113,10 +83,10 @@ void InProcess50Runs(benchmark::State& State) { InProcessRuns(State, VariantCoun
 
 void Shot600Frames(benchmark::State& State)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   TRunner Runner(Settings());
-  const TRunJob Job{ROM(), Frames, ParseInputScript(DefaultInputScript), {}, ReplyLastPicture};
+  const TRunJob Job{DemoROM(), Frames, ParseInputScript(DefaultInputScript), {}, ReplyLastPicture};
   Runner.Run(Job); // the worker's start is not part of a shot's time
   for (auto _ : State)
     if (Runner.Run(Job).Status != TRunStatus::Completed)
@@ -126,7 +96,7 @@ void Shot600Frames(benchmark::State& State)
 // tavrox-cli triage as a whole process: its workers' starts, the clean ROM's run and 50 more.
 void Triage(benchmark::State& State, int Jobs)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   std::vector<std::string> Arguments = {TAVROX_CLI, "triage", (BenchFolder() / "clean.nes").string()};
   Arguments.insert(Arguments.end(), VariantFiles().begin(), VariantFiles().end());
@@ -153,13 +123,13 @@ double ResidentMiB(pid_t Process)
 // growing there, whatever the core leaks a load.
 void WorkerMemory(benchmark::State& State)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   double Peak = 0, AfterOne = 0;
   for (auto _ : State) {
     TRunner Runner(Settings());
     for (int Load = 1; Load <= 200; ++Load) {
-      Runner.Run({ROM(), 2, {}, {}, 0});
+      Runner.Run({DemoROM(), 2, {}, {}, 0});
       const double Now = ResidentMiB(Runner.WorkerId());
       AfterOne = Load == 1 ? Now : AfterOne;
       Peak = std::max(Peak, Now);
@@ -173,9 +143,9 @@ void WorkerMemory(benchmark::State& State)
 // The demo with 64 CHR bytes changed, the 64th of which is in a tile on screen at frame 600.
 void Bisect(benchmark::State& State, TBisectGoal Goal)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
-  TBytes Changed = ROM();
+  TBytes Changed = DemoROM();
   for (std::size_t Number = 0; Number < 64; ++Number)
     Changed[16 + 32768 + Number * 509] ^= 0x5A;
   TRunner Runner(Settings());
@@ -183,7 +153,7 @@ void Bisect(benchmark::State& State, TBisectGoal Goal)
   std::size_t Bytes = 0;
   for (auto _ : State) {
     const TPictureBisect Found =
-        BisectPicture(Runner, {ROM(), Changed, Frames, ParseInputScript(DefaultInputScript), {}, Goal}, {});
+        BisectPicture(Runner, {DemoROM(), Changed, Frames, ParseInputScript(DefaultInputScript), {}, Goal}, {});
     Runs = Found.Runs;
     Bytes = Found.Bytes.size();
   }

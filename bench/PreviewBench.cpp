@@ -3,8 +3,7 @@
 // of one CHR byte) to the new picture shown, with 600 frames from power-on, against the same
 // frames run in this process; and with 60 frames from a scene, against 600 from power-on.
 
-#include "CoreLocation.h"
-#include "Errors.h"
+#include "DemoROM.h"
 #include "InProcessRun.h"
 #include "PreviewWindow.h"
 #include "OneFileDialogs.h"
@@ -21,7 +20,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -30,34 +28,7 @@ namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 
-const fs::path ROMPath = TAVROX_REALDATA_DIR "/nes/quantum_disco_brothers_by_wAMMA.nes";
 constexpr int ChangeWait = 60'000; // ms
-
-std::optional<std::string> Core()
-{
-  try {
-    return ChooseCore(std::nullopt);
-  } catch (const TError&) {
-    return std::nullopt;
-  }
-}
-
-const TBytes& ROM()
-{
-  static const TBytes Bytes = [] {
-    std::ifstream File(ROMPath, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(File), {});
-  }();
-  return Bytes;
-}
-
-bool Ready(benchmark::State& State)
-{
-  if (Core() && !ROM().empty())
-    return true;
-  State.SkipWithError("needs the libretro-nestopia core and the real data's quantum demo");
-  return false;
-}
 
 // The window with the demo open (a copy of it in a folder of its own) and the Preview shown,
 // its first pictures there.
@@ -67,7 +38,7 @@ public:
   {
     const std::string Copy = (fs::path(Folder.path().toStdString()) / "demo.nes").string();
     std::ofstream(Copy, std::ios::binary)
-        .write(reinterpret_cast<const char*>(ROM().data()), static_cast<std::streamsize>(ROM().size()));
+        .write(reinterpret_cast<const char*>(DemoROM().data()), static_cast<std::streamsize>(DemoROM().size()));
     auto Answers = std::make_unique<TOneFileDialogs>();
     Answers->Path = QString::fromStdString(Copy);
     Window.emplace(std::move(Answers));
@@ -110,18 +81,18 @@ private:
 
 void InProcess600Frames(benchmark::State& State)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   const QTemporaryDir Folder;
-  TLibretroCore Emulator(*Core(), Folder.path().toStdString(), Folder.path().toStdString());
+  TLibretroCore Emulator(*DemoCore(), Folder.path().toStdString(), Folder.path().toStdString());
   const TInputScript Script = ParseInputScript(DefaultInputScript);
   for (auto _ : State)
-    RunInProcess(Emulator, ROM(), 600, Script);
+    RunInProcess(Emulator, DemoROM(), 600, Script);
 }
 
 void ChangeToPicture600Frames(benchmark::State& State)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   const TPreviewedWindow Window;
   for (auto _ : State)
@@ -131,7 +102,7 @@ void ChangeToPicture600Frames(benchmark::State& State)
 // A scene marked at frame 600, and a second of play from it.
 void ChangeToPictureFromScene60Frames(benchmark::State& State)
 {
-  if (!Ready(State))
+  if (!DemoReady(State))
     return;
   const TPreviewedWindow Window;
   Ui::TfrmPreview& Controls = Window.Preview().Controls();
