@@ -66,10 +66,15 @@ std::optional<TTarget> OpenTarget(const fs::path& Path, const std::string& Given
 // A new file beside the target, removed again unless it replaced the target.
 class TTemporaryFile {
 public:
-  explicit TTemporaryFile(const fs::path& Target)
+  // Those left in the folder by writers no longer alive go first; a batch (given Later) looks
+  // for them the first time it writes into a folder only, not once a file.
+  TTemporaryFile(const fs::path& Target, const TFolderSyncs* Later)
   {
+    const fs::path Folder = Target.parent_path();
+    if (!Later || !Later->Holds(Folder))
+      RemoveAbandonedTemporaryFiles(Folder);
     // Mode 0666 lets the umask decide, as for any new file.
-    TTemporaryFileMade Made = MakeTemporaryFile(Target.parent_path(), 0666);
+    TTemporaryFileMade Made = MakeTemporaryFile(Folder, 0666);
     Path = std::move(Made.Path);
     File = std::move(Made.File);
     Error = Made.Error;
@@ -191,7 +196,7 @@ void ReplaceFileContent(const std::string& Path, std::span<const std::uint8_t> B
   const fs::path TargetPath = Kind == TReplacedFile::OwnFile ? fs::path(Path) : ResolveSymlinks(Path);
   const std::optional<TTarget> Target = OpenTarget(TargetPath, Path, Kind);
   {
-    TTemporaryFile Temporary(TargetPath);
+    TTemporaryFile Temporary(TargetPath, Later);
     if ((!Target || Kind == TReplacedFile::OwnFile) && Temporary.CreateError())
       throw TFileCreateError(Path, Temporary.CreateError());
     const bool KeepsIdentity = !Target || Kind == TReplacedFile::OwnFile ||

@@ -29,7 +29,8 @@ class TFolderSyncs;
 // a failure part-way then leaves the file partly written.
 //
 // The temporary file is Tavrox's own (see safety/TemporaryFiles.h): one that a killed writer
-// left in the folder is removed before another is made.
+// left in the folder is removed before another is made (given Later, the first time Later's
+// batch writes into that folder).
 //
 // The rename is made durable by syncing the folder at once, or, given Later, when Later syncs
 // it (see TFolderSyncs).

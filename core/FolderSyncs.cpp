@@ -15,8 +15,13 @@ void SyncFolder(const std::filesystem::path& Folder)
 
 void TFolderSyncs::Add(const std::filesystem::path& Folder)
 {
-  if (std::find(Folders.begin(), Folders.end(), Folder) == Folders.end())
+  if (!Holds(Folder))
     Folders.push_back(Folder);
+}
+
+bool TFolderSyncs::Holds(const std::filesystem::path& Folder) const
+{
+  return std::find(Folders.begin(), Folders.end(), Folder) != Folders.end();
 }
 
 void TFolderSyncs::SyncAll()

@@ -19,6 +19,8 @@ public:
   ~TFolderSyncs() { SyncAll(); }
 
   void Add(const std::filesystem::path& Folder);
+  // Whether Folder waits for its sync: the batch has written a file there already.
+  bool Holds(const std::filesystem::path& Folder) const;
   void SyncAll();
 
 private:

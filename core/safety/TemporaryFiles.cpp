@@ -73,7 +73,6 @@ void RemoveAbandonedTemporaryFiles(const std::filesystem::path& Folder) noexcept
 
 TTemporaryFileMade MakeTemporaryFile(const std::filesystem::path& Folder, unsigned Mode)
 {
-  RemoveAbandonedTemporaryFiles(Folder);
   TTemporaryFileMade Made;
   for (int Attempt = 0; Attempt < NameAttempts; ++Attempt) {
     Made.Path = Folder / TemporaryName();

@@ -16,8 +16,8 @@ struct TTemporaryFileMade {
   int Error = 0;        // why none could be made
 };
 
-// Makes a new temporary file in Folder, after removing those left there by writers no longer
-// alive. Mode is given to the new file as open(2) gives it, through the umask.
+// Makes a new temporary file in Folder. Mode is given to the new file as open(2) gives it,
+// through the umask.
 TTemporaryFileMade MakeTemporaryFile(const std::filesystem::path& Folder, unsigned Mode);
 
 // Removes the temporary files in Folder whose writers are gone; one still being written is
