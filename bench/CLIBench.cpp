@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -32,13 +33,24 @@ fs::path BenchFolder()
   return Folder;
 }
 
-// A folder for one run's files, empty.
-fs::path EmptyOutputFolder()
+// A new folder for one run's files. No run's files are removed before the last run is over:
+// where ext4 runs without a journal (as on this project's machine), a file made within a
+// minute of others' removal costs a search past their inodes, as much as the write itself,
+// and more after more removals, which would time the removals rather than the writes.
+fs::path NewOutputFolder()
 {
-  const fs::path Folder = BenchFolder() / "out";
-  fs::remove_all(Folder);
+  static int Runs = 0;
+  const fs::path Folder = BenchFolder() / ("out-" + std::to_string(++Runs));
   fs::create_directories(Folder);
+  ::sync(); // the last run's writes are all on disk before this one starts
   return Folder;
+}
+
+void RemoveOutputFolders()
+{
+  for (const auto& Entry : fs::directory_iterator(BenchFolder()))
+    if (Entry.path().filename().string().starts_with("out-"))
+      fs::remove_all(Entry.path());
 }
 
 const std::string& ROMPath()
@@ -59,14 +71,22 @@ const std::string& ROMPath()
 }
 
 // The baseline: the same 1,000 new files of 512 KiB, each written whole and flushed to disk.
+// Like the variants, each file's blocks differ from every other file's: a disk that finds
+// blocks it holds already (as virtual disks may) writes files of one repeated content faster.
 void WriteAndFsyncFiles(benchmark::State& State)
 {
-  const TBytes Bytes(ROMSize, 0x5A);
+  TBytes Bytes(ROMSize);
+  std::mt19937 Random(2);
+  for (std::uint8_t& Byte : Bytes)
+    Byte = static_cast<std::uint8_t>(Random());
+  constexpr std::size_t DiskBlock = 4096;
   for (auto _ : State) {
     State.PauseTiming();
-    const fs::path Folder = EmptyOutputFolder();
+    const fs::path Folder = NewOutputFolder();
     State.ResumeTiming();
     for (int Number = 1; Number <= VariantCount; ++Number) {
+      for (std::size_t Block = 0; Block < ROMSize; Block += DiskBlock)
+        std::memcpy(&Bytes[Block], &Number, sizeof Number);
       const std::string Path = (Folder / "v").string().append(std::to_string(Number)).append(".nes");
       const int File = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (File < 0 || ::write(File, Bytes.data(), Bytes.size()) != ssize_t(Bytes.size()) || ::fsync(File) != 0)
@@ -74,7 +94,6 @@ void WriteAndFsyncFiles(benchmark::State& State)
       ::close(File);
     }
   }
-  fs::remove_all(BenchFolder() / "out");
 }
 
 // Every byte after the header random, so that each variant is made anew in full.
@@ -83,13 +102,12 @@ void CorruptThousandVariants(benchmark::State& State)
   const std::string ROM = ROMPath();
   for (auto _ : State) {
     State.PauseTiming();
-    const fs::path Folder = EmptyOutputFolder();
+    const fs::path Folder = NewOutputFolder();
     State.ResumeTiming();
     if (!RunQuietly({TAVROX_CLI, "corrupt", ROM, "--range", "10-7FFFF", "--mode", "random", "--seed", "1", "--count",
                      std::to_string(VariantCount), "-o", (Folder / "v{n}.nes").string()}))
       State.SkipWithError("tavrox-cli corrupt failed");
   }
-  fs::remove_all(BenchFolder() / "out");
 }
 
 // The largest code/data log of the real data beside the project, or none.
@@ -130,9 +148,12 @@ BENCHMARK(RangesOfLargestLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-  return RunBenchmarksWithRatios(argc, argv,
+  RemoveOutputFolders(); // of a run that was stopped
+  const int Status = RunBenchmarksWithRatios(argc, argv,
                                  {
                                      {TRatioKind::TimeTaken, "CorruptThousandVariants", "WriteAndFsyncFiles", 1.5, false},
                                      {TRatioKind::TimeTaken, "RangesOfLargestLog", "WcOfLargestLog", std::nullopt},
                                  });
+  RemoveOutputFolders();
+  return Status;
 }
