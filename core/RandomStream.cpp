@@ -16,8 +16,6 @@ constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15u;
 constexpr std::size_t WordSize = sizeof(std::uint64_t);
 constexpr std::uint64_t DrawSeedFlip = std::uint64_t{1} << 63;
 
-__extension__ typedef unsigned __int128 TWideProduct;
-
 std::uint64_t StreamWord(std::uint64_t Seed, std::uint64_t WordIndex)
 {
   std::uint64_t Z = Seed + (WordIndex + 1) * Golden;
@@ -122,16 +120,32 @@ std::vector<std::uint32_t> ChosenFromMany(std::uint64_t Seed, std::uint32_t Leng
   return Places;
 }
 
+// floor(Word * Bound / 2^64), for Bound <= 2^32, from two products of 32 by 32 bits: vector
+// instructions have those, and none has the 128-bit product, so a batch of draws is made
+// several at a time. Exact: the high half's product and the low half's, shifted, add up
+// without carrying out of 64 bits.
+std::uint64_t ScaledDraw(std::uint64_t Word, std::uint64_t Bound)
+{
+  return ((Word >> 32) * Bound + ((Word & 0xFFFFFFFFu) * Bound >> 32)) >> 32;
+}
+
+// The shuffle's partners of the trades FirstTrade, FirstTrade + 1, ... from their words.
+TAVROX_VECTOR_CLONES void DrawsToPartners(std::uint64_t FirstTrade, std::uint64_t Total, std::uint64_t* Partners,
+                                          std::size_t Count)
+{
+  for (std::size_t Index = 0; Index < Count; ++Index) {
+    const std::uint64_t Trade = FirstTrade + Index;
+    Partners[Index] = Trade + ScaledDraw(Partners[Index], Total - Trade);
+  }
+}
+
 } // namespace
 
 void FillShufflePartners(std::uint64_t Seed, std::uint64_t FirstTrade, std::uint64_t Total,
                          std::span<std::uint64_t> Partners)
 {
   FillStreamWords(Seed ^ DrawSeedFlip, FirstTrade, Partners.data(), Partners.size());
-  for (std::size_t Index = 0; Index < Partners.size(); ++Index) {
-    const std::uint64_t Trade = FirstTrade + Index;
-    Partners[Index] = Trade + static_cast<std::uint64_t>((TWideProduct{Partners[Index]} * (Total - Trade)) >> 64);
-  }
+  DrawsToPartners(FirstTrade, Total, Partners.data(), Partners.size());
 }
 
 std::vector<std::uint32_t> ChosenOffsets(std::uint64_t Seed, std::uint32_t Length, std::uint32_t Count)

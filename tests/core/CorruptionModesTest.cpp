@@ -106,6 +106,27 @@ TEST(CorruptionModes, EachGivesTheseBytes)
     EXPECT_TRUE(std::ranges::any_of(Cases, [&](const auto& Case) { return Case.Step.Mode == Mode.Mode; })) << Mode.Word;
 }
 
+// A draw is floor(V(n) * Bound / 2^64): made without a 128-bit product, it must equal one at
+// the largest bounds too, where a carry lost would show first.
+TEST(RandomStream, ShuffleDrawsAreTheWideProductsUpToTheLargestBound)
+{
+  __extension__ typedef unsigned __int128 TWide;
+  constexpr std::uint64_t Seed = 0xFEEDFACECAFEBEEF, Trades = 64;
+  std::vector<std::uint8_t> Stream(Trades * 8);
+  FillFromRandomStream(Seed ^ (std::uint64_t{1} << 63), 0, Stream);
+  for (const std::uint64_t Total : {Trades, std::uint64_t{1} << 31, (std::uint64_t{1} << 32) - 1, std::uint64_t{1} << 32}) {
+    std::vector<std::uint64_t> Partners(Trades);
+    FillShufflePartners(Seed, 0, Total, Partners);
+    for (std::uint64_t Trade = 0; Trade < Trades; ++Trade) {
+      std::uint64_t Word = 0;
+      for (int Byte = 7; Byte >= 0; --Byte)
+        Word = Word << 8 | Stream[Trade * 8 + static_cast<std::uint64_t>(Byte)];
+      EXPECT_EQ(Partners[Trade], Trade + static_cast<std::uint64_t>(TWide{Word} * (Total - Trade) >> 64))
+          << "of " << Total << ", trade " << Trade;
+    }
+  }
+}
+
 // Recipes store seeds: the draws of shuffles and of chosen bytes are a file format, as the
 // stream's bytes are, and must never change.
 TEST(RandomStream, ShufflesAndChoicesOfASeedAreThese)
