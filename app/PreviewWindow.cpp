@@ -132,7 +132,6 @@ void TfrmPreview::resizeEvent(QResizeEvent* Event)
   QWidget::resizeEvent(Event);
   RunningMark->adjustSize();
   RunningMark->move(ui->lblNow->width() - RunningMark->width() - 4, 4);
-  KeepOnScreen(*this); // a line of news may have made it taller
 }
 
 TRunJob TfrmPreview::Plan() const

@@ -1,6 +1,7 @@
 #include "ToolWindow.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -57,6 +58,32 @@ int FreeTop(int Left, int Top, const QSize& Size, const QList<QRect>& Others)
   return Top;
 }
 
+// A tool window that has grown past an edge of its screen (a line shown, a longer text) is
+// moved back within it.
+void KeepOnScreen(QWidget& Window)
+{
+  const QScreen* const Screen = Window.screen();
+  if (!Screen || !Window.isVisible())
+    return;
+  const QRect Free = Screen->availableGeometry(), Frame = Window.frameGeometry();
+  const QPoint Within(std::clamp(Frame.left(), Free.left(), std::max(Free.left(), Free.right() + 1 - Frame.width())),
+                      std::clamp(Frame.top(), Free.top(), std::max(Free.top(), Free.bottom() + 1 - Frame.height())));
+  if (Within != Frame.topLeft())
+    Window.move(Within);
+}
+
+// Owned by the window it watches.
+class TKeepOnScreen : public QObject {
+public:
+  explicit TKeepOnScreen(QWidget& Window) : QObject(&Window) {}
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Resize)
+      KeepOnScreen(*static_cast<QWidget*>(Watched));
+    return false;
+  }
+};
+
 } // namespace
 
 void AnnounceAsToolWindow(QWidget& Window)
@@ -64,6 +91,7 @@ void AnnounceAsToolWindow(QWidget& Window)
   static const bool Installed = (QAccessible::installFactory(ToolWindowInterface), true);
   (void)Installed;
   Window.setProperty(ToolWindowProperty, true);
+  Window.installEventFilter(new TKeepOnScreen(Window));
 }
 
 QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, const QList<QRect>& Others)
@@ -84,17 +112,6 @@ QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, 
   return {Left, Covered(Low) < Covered(High) ? Low : High};
 }
 
-void KeepOnScreen(QWidget& Window)
-{
-  const QScreen* const Screen = Window.screen();
-  if (!Screen || !Window.isVisible())
-    return;
-  const QRect Free = Screen->availableGeometry(), Frame = Window.frameGeometry();
-  const QPoint Within(std::clamp(Frame.left(), Free.left(), std::max(Free.left(), Free.right() + 1 - Frame.width())),
-                      std::clamp(Frame.top(), Free.top(), std::max(Free.top(), Free.bottom() + 1 - Frame.height())));
-  if (Within != Frame.topLeft())
-    Window.move(Within);
-}
 
 void ShowToolWindow(QWidget& Window)
 {

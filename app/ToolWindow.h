@@ -9,7 +9,8 @@ class QWidget;
 
 // Makes a tool window beside the main window (History, Play, and any later one) known to
 // screen readers as a window named by its title, instead of as an unnamed part of the main
-// window. Call it once, from the tool window's constructor.
+// window, and keeps it on its screen as it grows. Call it once, from the tool window's
+// constructor.
 void AnnounceAsToolWindow(QWidget& Window);
 
 // Shows a tool window announced as above, raised and active; the first time, beside the main
@@ -24,5 +25,3 @@ void ShowToolWindow(QWidget& Window);
 // whichever covers less of Main.
 QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, const QList<QRect>& Others);
 
-// Moves a shown tool window that has grown past an edge of its screen back within it.
-void KeepOnScreen(QWidget& Window);

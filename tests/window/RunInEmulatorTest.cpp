@@ -172,6 +172,7 @@ TEST_F(RunInEmulator, ACommandWithoutTheROMIsRefused)
   EXPECT_TRUE(Dialog.OKButton().isEnabled());
   EXPECT_EQ(Dialog.Settings(), (TEmulatorSettings{"fceux %f", true}));
   for (const QLabel* Label : Dialog.findChildren<QLabel*>())
-    if (Label->text().contains('&'))
+    if (Label->text().contains('&')) {
       EXPECT_TRUE(Label->buddy()) << Label->text().toStdString() << ": its access key leads to its field";
+    }
 }
