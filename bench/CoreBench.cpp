@@ -4,8 +4,10 @@
 #include "CDLParser.h"
 #include "CorruptionStep.h"
 #include "ROMFile.h"
+#include "RandomStream.h"
 #include "RatioReporter.h"
 
+#include <array>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -108,6 +110,37 @@ void Nudge(benchmark::State& State) { Corrupt(State, TCorruptionMode::Nudge, 0);
 void Shift(benchmark::State& State) { Move(State, TCorruptionMode::Shift, 1); }
 void CopyFrom(benchmark::State& State) { Move(State, TCorruptionMode::CopyFrom, 0); }
 void ShuffleTiles(benchmark::State& State) { Corrupt(State, TCorruptionMode::Shuffle, 16); }
+
+// The floor under the shuffle: the same draws and the same fetches ahead, but a read of one
+// word of each partner block where the shuffle swaps two blocks. The partners lie anywhere in
+// the 64 MiB, so each one is a cache line fetched from memory, whatever the shuffle does with it.
+void ReadAtShufflePartners(benchmark::State& State)
+{
+  constexpr std::size_t Batch = 64;
+  const TBuffer& Buffer = Image();
+  const std::uint64_t Blocks = BufferSize / 16, Trades = Blocks - 1;
+  std::array<std::uint64_t, Batch> Now, Next;
+  for (auto _ : State) {
+    std::uint64_t Sum = 0;
+    FillShufflePartners(2026, 0, Blocks, Now);
+    for (std::uint64_t FirstTrade = 0; FirstTrade < Trades; FirstTrade += Batch) {
+      const std::uint64_t NextTrade = FirstTrade + Batch;
+      const auto Count = static_cast<std::size_t>(std::min<std::uint64_t>(Batch, Trades - FirstTrade));
+      const auto NextCount = static_cast<std::size_t>(NextTrade < Trades ? std::min(Batch, Trades - NextTrade) : 0);
+      FillShufflePartners(2026, NextTrade, Blocks, std::span(Next.data(), NextCount));
+      for (std::size_t Index = 0; Index < Count; ++Index) {
+        if (Index < NextCount)
+          __builtin_prefetch(Buffer.data() + Next[Index] * 16);
+        std::uint64_t Word;
+        std::memcpy(&Word, Buffer.data() + Now[Index] * 16, sizeof Word);
+        Sum += Word;
+      }
+      std::swap(Now, Next);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+  SetBytes(State, BufferSize);
+}
 
 // Runs and gaps of 64 to 4159 bytes, with other flag bits mixed in as real logs have them.
 const TBuffer& SparseLog()
@@ -248,6 +281,7 @@ BENCHMARK(Memmove)->Unit(benchmark::kMillisecond);
 BENCHMARK(Shift)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyFrom)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShuffleTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAtShufflePartners)->Unit(benchmark::kMillisecond);
 BENCHMARK(Memchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanSparseLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanWorstCaseLog)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -275,6 +309,8 @@ int main(int argc, char** argv)
           {TRatioKind::Throughput, "Shift", "Memmove", 0.5, true},
           {TRatioKind::Throughput, "CopyFrom", "Memmove", 0.5, true},
           {TRatioKind::Throughput, "ShuffleTiles", "Memcpy", 0.3, true},
+          {TRatioKind::Throughput, "ShuffleTiles", "ReadAtShufflePartners", std::nullopt},
+          {TRatioKind::Throughput, "ReadAtShufflePartners", "Memcpy", std::nullopt},
           {TRatioKind::Throughput, "ScanSparseLog", "Memchr", 0.8, true},
           {TRatioKind::Throughput, "ScanWorstCaseLog", "Memchr", std::nullopt},
           {TRatioKind::Counter, "ScanWorstCaseLog", "memory_vs_8_bytes_a_range", 1.25, false},
