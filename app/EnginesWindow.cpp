@@ -77,18 +77,29 @@ TCorruptionMode TfrmEngines::SelectedMode() const
   return CorruptionModes[static_cast<std::size_t>(ui->cboMode->currentIndex())].Mode;
 }
 
+TByParameter<QLineEdit*> TfrmEngines::ParameterFields() const
+{
+  TByParameter<QLineEdit*> Edits;
+  Edits[TParameter::Value] = ui->txtValue;
+  Edits[TParameter::Match] = ui->txtMatch;
+  Edits[TParameter::By] = ui->txtBy;
+  Edits[TParameter::From] = ui->txtFrom;
+  Edits[TParameter::Block] = ui->txtBlock;
+  return Edits;
+}
+
 TEngineFields TfrmEngines::Fields(const std::string& StartRange, const std::string& EndRange) const
 {
+  const TByParameter<QLineEdit*> Edits = ParameterFields();
+  TByParameter<std::string> Parameters;
+  for (const TParameter Parameter : EveryParameter)
+    Parameters[Parameter] = ToCore(Edits[Parameter]->text());
   return {.Target = Targets[ui->cboTarget->currentIndex()],
           .StartRange = StartRange,
           .EndRange = EndRange,
           .ProtectHeader = ui->chkProtectHeader->isChecked(),
           .Mode = SelectedMode(),
-          .Value = ToCore(ui->txtValue->text()),
-          .Match = ToCore(ui->txtMatch->text()),
-          .By = ToCore(ui->txtBy->text()),
-          .From = ToCore(ui->txtFrom->text()),
-          .Block = ToCore(ui->txtBlock->text()),
+          .Parameters = Parameters,
           .ChosenBytes = ui->rdoChosenBytes->isChecked(),
           .Every = ToCore(ui->txtEvery->text()),
           .Bytes = ToCore(ui->txtBytes->text()),
@@ -98,13 +109,9 @@ TEngineFields TfrmEngines::Fields(const std::string& StartRange, const std::stri
 void TfrmEngines::ShowModesFields()
 {
   const TCorruptionMode Mode = SelectedMode();
-  const std::pair<TParameter, QWidget*> Rows[] = {{TParameter::Value, ui->txtValue},
-                                                  {TParameter::Match, ui->txtMatch},
-                                                  {TParameter::By, ui->txtBy},
-                                                  {TParameter::From, ui->txtFrom},
-                                                  {TParameter::Block, ui->txtBlock}};
-  for (const auto& [Parameter, Field] : Rows)
-    ui->lytMode->setRowVisible(Field, RuleOf(Mode, Parameter).has_value());
+  const TByParameter<QLineEdit*> Edits = ParameterFields();
+  for (const TParameter Parameter : EveryParameter)
+    ui->lytMode->setRowVisible(Edits[Parameter], RuleOf(Mode, Parameter).has_value());
   const bool ByteLocal = !ModeFacts(Mode).ReadsOtherOffsets;
   ui->grpIntensity->setEnabled(ByteLocal);
   ui->grpSeed->setEnabled(ModeFacts(Mode).Seeded || (ByteLocal && ui->rdoChosenBytes->isChecked()));

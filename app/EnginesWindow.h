@@ -12,6 +12,7 @@
 namespace Ui {
 class TfrmEngines;
 }
+class QLineEdit;
 class QSortFilterProxyModel;
 class TLogRangesModel;
 class TROMSession;
@@ -53,6 +54,7 @@ protected:
 
 private:
   TCorruptionMode SelectedMode() const;
+  TByParameter<QLineEdit*> ParameterFields() const;
   // Shows the fields of the selected mode alone, and the intensity and seed where they count.
   void ShowModesFields();
   void ChooseLogRange(const QModelIndex& Row);

@@ -51,7 +51,8 @@ struct TCorruptOptions {
   std::string ROM;
   std::string Range;
   std::string Mode;
-  TTextOption Value, Match, By, From, Block, Every, Bytes, Seed;
+  TByParameter<TTextOption> Parameters;
+  TTextOption Every, Bytes, Seed;
   std::string Recipe;
   TDestination Destination;
   bool Force = false;
@@ -69,13 +70,12 @@ struct TResultFiles {
 
 TStepArguments ReadArguments(const TCorruptOptions& Options)
 {
+  TByParameter<std::optional<std::string>> Parameters;
+  for (const TParameter Parameter : EveryParameter)
+    Parameters[Parameter] = Options.Parameters[Parameter].Given();
   return ReadStepArguments({.Range = Options.Range,
                             .Mode = *ModeOfWord(Options.Mode),
-                            .Value = Options.Value.Given(),
-                            .Match = Options.Match.Given(),
-                            .By = Options.By.Given(),
-                            .From = Options.From.Given(),
-                            .Block = Options.Block.Given(),
+                            .Parameters = Parameters,
                             .Every = Options.Every.Given(),
                             .Bytes = Options.Bytes.Given(),
                             .Seed = Options.Seed.Given()});
@@ -269,18 +269,18 @@ void AddCorruptCommand(CLI::App& Tool)
                                  const char* Type) {
     Option.Option = Command->add_option(Name, Option.Text, Help)->type_name(Type);
   };
-  const auto AddParameter = [&](TTextOption& Option, TParameter Parameter, const std::string& What, const char* Type) {
-    AddText(Option, "--" + std::string(ParameterWord(Parameter)), What + " Taken by " + ModesTaking(Parameter) + ".",
-            Type);
+  const auto AddParameter = [&](TParameter Parameter, const std::string& What, const char* Type) {
+    AddText(Options->Parameters[Parameter], "--" + std::string(ParameterWord(Parameter)),
+            What + " Taken by " + ModesTaking(Parameter) + ".", Type);
   };
-  AddParameter(Options->Value, TParameter::Value, "A byte, in hexadecimal (01 to 7F for nudge).", "XX");
-  AddParameter(Options->Match, TParameter::Match, "The byte to replace, in hexadecimal.", "XX");
-  AddParameter(Options->By, TParameter::By,
+  AddParameter(TParameter::Value, "A byte, in hexadecimal (01 to 7F for nudge).", "XX");
+  AddParameter(TParameter::Match, "The byte to replace, in hexadecimal.", "XX");
+  AddParameter(TParameter::By,
                "How many bits to rotate by (1 to 7), or how many bytes to shift by (towards lower offsets when "
                "negative).",
                "N");
-  AddParameter(Options->From, TParameter::From, "The offset of the bytes to copy, in hexadecimal.", "OFFSET");
-  AddParameter(Options->Block, TParameter::Block, "The size of the blocks to shuffle, 1 to 65535 bytes.", "K");
+  AddParameter(TParameter::From, "The offset of the bytes to copy, in hexadecimal.", "OFFSET");
+  AddParameter(TParameter::Block, "The size of the blocks to shuffle, 1 to 65535 bytes.", "K");
   AddText(Options->Every, "--every",
           "Change only every Nth byte of the range, from its first; 1 to 65535, by default 1. Not taken by " +
               ModesTaking(TParameter::None) + ", which change their whole range.",

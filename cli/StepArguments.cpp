@@ -67,22 +67,6 @@ void ReadRange(const std::string& Text, TStepArguments& Arguments)
   Arguments.EndText = *End;
 }
 
-const std::optional<std::string>& TextOf(const TStepOptionTexts& Texts, TParameter Parameter)
-{
-  switch (Parameter) {
-  case TParameter::Match:
-    return Texts.Match;
-  case TParameter::By:
-    return Texts.By;
-  case TParameter::From:
-    return Texts.From;
-  case TParameter::Block:
-    return Texts.Block;
-  default:
-    return Texts.Value;
-  }
-}
-
 // What a parameter's option takes, as the usage tells it.
 std::string OptionUsage(const TParameterRule& Rule)
 {
@@ -133,9 +117,8 @@ std::string ParameterDigits(TParameter Parameter, const std::string& Text, const
 
 void ReadParameters(const TStepOptionTexts& Texts, TCorruptionStep& Step)
 {
-  for (const TParameter Parameter : {TParameter::Value, TParameter::Match, TParameter::By, TParameter::From,
-                                     TParameter::Block}) {
-    const std::optional<std::string>& Text = TextOf(Texts, Parameter);
+  for (const TParameter Parameter : EveryParameter) {
+    const std::optional<std::string>& Text = Texts.Parameters[Parameter];
     const std::optional<TParameterRule> Rule = RuleOf(Step.Mode, Parameter);
     const std::string Option = "--" + std::string(ParameterWord(Parameter));
     if (!Rule && Text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorruptionStep.h"
+#include "corruption/ByParameter.h"
 #include "corruption/Targets.h"
 
 #include <cstdint>
@@ -12,11 +13,7 @@
 struct TStepOptionTexts {
   std::string Range; // START-END, or prg, chr or rom
   TCorruptionMode Mode = TCorruptionMode::Replace;
-  std::optional<std::string> Value;
-  std::optional<std::string> Match;
-  std::optional<std::string> By;
-  std::optional<std::string> From;
-  std::optional<std::string> Block;
+  TByParameter<std::optional<std::string>> Parameters;
   std::optional<std::string> Every;
   std::optional<std::string> Bytes;
   std::optional<std::string> Seed;

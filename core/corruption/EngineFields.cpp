@@ -29,22 +29,6 @@ std::string_view FieldName(TParameter Parameter)
   }
 }
 
-const std::string& TextOf(const TEngineFields& Fields, TParameter Parameter)
-{
-  switch (Parameter) {
-  case TParameter::Match:
-    return Fields.Match;
-  case TParameter::By:
-    return Fields.By;
-  case TParameter::From:
-    return Fields.From;
-  case TParameter::Block:
-    return Fields.Block;
-  default:
-    return Fields.Value;
-  }
-}
-
 // The span the target names in the image; a part the ROM lacks raises TError.
 std::optional<TOffsetSpan> TargetSpan(const TEngineFields& Fields, std::span<const std::uint8_t> Image,
                                       const TCDLRangeList* Log, std::uint64_t Draw)
@@ -107,7 +91,7 @@ TCorruptionRequest ReadEngineFields(const TEngineFields& Fields, std::span<const
   TCorruptionStep Step{.First = static_cast<std::int32_t>(Span->First), .Last = static_cast<std::int32_t>(Span->Last),
                        .Mode = Fields.Mode};
   for (const TParameterRule& Rule : ParametersOf(Step.Mode))
-    ReadParameter(Rule, TextOf(Fields, Rule.Parameter), FieldName(Rule.Parameter), Step);
+    ReadParameter(Rule, Fields.Parameters[Rule.Parameter], FieldName(Rule.Parameter), Step);
   ReadIntensity(Fields, Step);
   if (TakesSeed(Step))
     Step.Seed = ReadSeed(Fields.Seed, "\"Seed\"");

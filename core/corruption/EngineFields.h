@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByParameter.h"
 #include "CDLObj.h"
 #include "CorruptionFields.h"
 
@@ -22,12 +23,7 @@ struct TEngineFields {
   std::string EndRange;
   bool ProtectHeader = true;
   TCorruptionMode Mode = TCorruptionMode::Replace;
-  // The parameters' texts; only those the mode takes are read.
-  std::string Value;
-  std::string Match;
-  std::string By;
-  std::string From;
-  std::string Block;
+  TByParameter<std::string> Parameters; // only those the mode takes are read
   bool ChosenBytes = false; // change Bytes bytes chosen by the seed, not every Nth
   std::string Every = "1";
   std::string Bytes;

@@ -26,7 +26,7 @@ TEngineFields XorFields(TTarget Target)
   Fields.StartRange = "0";
   Fields.EndRange = "1F";
   Fields.Mode = TCorruptionMode::Xor;
-  Fields.Value = "FF";
+  Fields.Parameters[TParameter::Value] = "FF";
   return Fields;
 }
 
@@ -99,11 +99,11 @@ TEST(EngineFields, RefusalsAreToldInTheWindowsWords)
 
   TEngineFields Rotate = XorFields(TTarget::RangeFields);
   Rotate.Mode = TCorruptionMode::RotateLeft;
-  Rotate.By = "9";
+  Rotate.Parameters[TParameter::By] = "9";
   EXPECT_EQ(Refusal(Rotate), "\"By\" takes a whole number of bits from 1 to 7, not \"9\".");
   TEngineFields Copy = XorFields(TTarget::RangeFields);
   Copy.Mode = TCorruptionMode::CopyFrom;
-  Copy.From = "6001";
+  Copy.Parameters[TParameter::From] = "6001";
   EXPECT_EQ(Refusal(Copy), "The source, 06001 to 06010, must lie within the ROM, from 00000 to 0600F.");
   TEngineFields Chosen = XorFields(TTarget::RangeFields);
   Chosen.ChosenBytes = true;
@@ -117,7 +117,7 @@ TEST(EngineFields, RefusalsAreToldInTheWindowsWords)
   EXPECT_EQ(Refusal(Chosen), "\"Seed\" takes 1 to 16 hexadecimal digits, not \"\".");
   TEngineFields Matching = XorFields(TTarget::RangeFields);
   Matching.Mode = TCorruptionMode::ReplaceMatching;
-  Matching.Match = "G";
+  Matching.Parameters[TParameter::Match] = "G";
   EXPECT_EQ(Refusal(Matching), "'$G' is not a valid integer value");
 }
 
@@ -126,9 +126,11 @@ TEST(EngineFields, OnlyTheModesOwnFieldsAreRead)
 {
   TEngineFields Fields = XorFields(TTarget::RangeFields);
   Fields.Mode = TCorruptionMode::Shuffle;
-  Fields.Value = Fields.Match = Fields.By = Fields.From = Fields.Every = Fields.Bytes = "junk";
+  for (const TParameter Parameter : EveryParameter)
+    Fields.Parameters[Parameter] = "junk";
+  Fields.Every = Fields.Bytes = "junk";
   Fields.ChosenBytes = true;
-  Fields.Block = "4";
+  Fields.Parameters[TParameter::Block] = "4";
   Fields.Seed = "ABC";
   const TCorruptionRequest Request = Read(Fields, INESImage());
   ASSERT_TRUE(Request.Step) << Request.Message;
