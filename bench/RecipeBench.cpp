@@ -8,6 +8,7 @@
 #include "RecipeReader.h"
 #include "RecipeWriter.h"
 
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ BENCHMARK(ReadRecipe)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+  // Memory freed between iterations stays with the process. Left to glibc's own thresholds,
+  // whether the freed image and the recipe's steps went back to the system, to be faulted in
+  // again page by page in the next iteration, depended on the order the repetitions happened
+  // to run in: about one process in four paid 0.25 ms an iteration for it, and only in
+  // reading and applying.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   return RunBenchmarksWithRatios(argc, argv,
                                  {
                                      {TRatioKind::TimeTaken, "ReadAndApplyRecipe", "ApplyStepsDirectly", 1.2, false},
