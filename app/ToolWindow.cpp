@@ -112,7 +112,6 @@ QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, 
   return {Left, Covered(Low) < Covered(High) ? Low : High};
 }
 
-
 void ShowToolWindow(QWidget& Window)
 {
   const QWidget* const MainWindow = Window.parentWidget();

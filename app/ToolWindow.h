@@ -24,4 +24,3 @@ void ShowToolWindow(QWidget& Window);
 // to the right of Main as far as the screen allows, at the top or the bottom of the screen,
 // whichever covers less of Main.
 QPoint ToolWindowPlace(const QRect& Main, const QSize& Size, const QRect& Free, const QList<QRect>& Others);
-
