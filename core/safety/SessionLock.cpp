@@ -43,6 +43,18 @@ int WriteRecordText(const TFileDescriptor& File, const std::string& Text)
   return ::ftruncate(File.Get(), static_cast<off_t>(Text.size())) == 0 ? 0 : errno;
 }
 
+// The file at Path, opened for its identity alone: neither read nor written, it needs no
+// permission and takes no lock.
+TFileDescriptor KeptFile(const std::string& Path)
+{
+  return TFileDescriptor(::open(Path.c_str(), O_PATH | O_CLOEXEC));
+}
+
+std::optional<TFileIdentity> IdentityOf(const TFileDescriptor& File)
+{
+  return File ? FileIdentityOf(File.Get()) : std::nullopt;
+}
+
 std::string Capitalised(std::string Text)
 {
   if (!Text.empty() && Text[0] >= 'a' && Text[0] <= 'z' && !Text.starts_with("tavrox-cli"))
@@ -113,7 +125,8 @@ TSessionLock::TSessionLock(TSessionRecord Record) : Held(std::move(Record))
 {
   Held.LockPath = SessionLockPathFor(Held.BackupPath);
   Held.Process = ::getpid();
-  Held.ROMFile = FileIdentityOf(Held.ROMPath);
+  ROMFileKept = KeptFile(Held.ROMPath);
+  Held.ROMFile = IdentityOf(ROMFileKept);
   Claim();
   WriteRecord();
   // Two sessions that open one ROM file by two names at once each see the other here: each
@@ -161,6 +174,7 @@ TSessionLock& TSessionLock::operator=(TSessionLock&& Other) noexcept
     Release();
     Held = std::move(Other.Held);
     File = std::move(Other.File);
+    ROMFileKept = std::move(Other.ROMFileKept);
   }
   return *this;
 }
@@ -172,12 +186,19 @@ TSessionLock::~TSessionLock()
 
 void TSessionLock::FollowROMFile()
 {
-  const std::optional<TFileIdentity> Now = FileIdentityOf(Held.ROMPath);
-  if (!File || !Now || Now == Held.ROMFile)
+  TFileDescriptor Now = KeptFile(Held.ROMPath);
+  const std::optional<TFileIdentity> Identity = IdentityOf(Now);
+  if (!File || !Identity || Identity == Held.ROMFile)
     return;
-  Held.ROMFile = Now;
-  // A record that cannot be brought up to date still names the ROM by its path.
-  (void)WriteRecordText(File, SessionRecordText(Held));
+  TSessionRecord Followed = Held;
+  Followed.ROMFile = Identity;
+  // A record that cannot be brought up to date names the ROM by its path, and by the file it
+  // was, which stays kept for it.
+  if (WriteRecordText(File, SessionRecordText(Followed)) != 0)
+    return;
+  Held = std::move(Followed);
+  // The file it was goes only now that the record no longer names it.
+  ROMFileKept = std::move(Now);
 }
 
 void TSessionLock::Release() noexcept
@@ -186,6 +207,7 @@ void TSessionLock::Release() noexcept
   if (File)
     ::unlink(Held.LockPath.c_str());
   File.Close();
+  ROMFileKept.Close();
 }
 
 std::vector<TSessionRecord> LiveSessions()

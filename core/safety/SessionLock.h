@@ -34,7 +34,9 @@ std::string SessionLockPathFor(const std::string& BackupPath);
 // The claim of a session of an open ROM on its backup and its ROM file, held while the ROM is
 // open: a lock (see FileLock.h) on the lock file, which holds the session's record for anyone
 // who looks (see LiveSessions). The system lets the lock go when its holder ends, by a crash
-// too, so a lock file left behind blocks no one.
+// too, so a lock file left behind blocks no one. The ROM file the record names is kept open
+// too, by identity alone: removed or replaced, it keeps its number, which the system would
+// otherwise give to the next new file, and that file would pass for the ROM.
 class TSessionLock {
 public:
   TSessionLock() = default;
@@ -61,6 +63,7 @@ private:
 
   TSessionRecord Held;
   TFileDescriptor File;
+  TFileDescriptor ROMFileKept;
 };
 
 // The records of the sessions whose locks are held now, by any process of the user's, this

@@ -127,3 +127,17 @@ TEST(ProtectedFiles, ASessionWhoseLockIsNoLongerHeldProtectsNothing)
   Again.BackupPath = Folder / "ended.bak";
   EXPECT_NO_THROW(TSessionLock{Again});
 }
+
+// A ROM removed while open is still known by the file it was, so the system must not give that
+// file's number to a new file while the session lasts: the new file would pass for the ROM.
+TEST(ProtectedFiles, NoNewFileIsTakenForTheROMThatWasRemovedWhileOpen)
+{
+  TTempFolder Folder;
+  const TTestSession Window(Folder, "game", TSessionProgram::Window);
+  fs::remove(Window.Record.ROMPath);
+  for (int Made = 0; Made < 32; ++Made) {
+    const std::string New = Folder / ("new-" + std::to_string(Made) + ".nes");
+    WriteBytes(New, {4, 5, 6});
+    ASSERT_EQ(TProtectedFiles().RoleOf(New), std::nullopt) << New;
+  }
+}
