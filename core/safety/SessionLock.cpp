@@ -50,11 +50,6 @@ TFileDescriptor KeptFile(const std::string& Path)
   return TFileDescriptor(::open(Path.c_str(), O_PATH | O_CLOEXEC));
 }
 
-std::optional<TFileIdentity> IdentityOf(const TFileDescriptor& File)
-{
-  return File ? FileIdentityOf(File.Get()) : std::nullopt;
-}
-
 std::string Capitalised(std::string Text)
 {
   if (!Text.empty() && Text[0] >= 'a' && Text[0] <= 'z' && !Text.starts_with("tavrox-cli"))
@@ -126,7 +121,7 @@ TSessionLock::TSessionLock(TSessionRecord Record) : Held(std::move(Record))
   Held.LockPath = SessionLockPathFor(Held.BackupPath);
   Held.Process = ::getpid();
   ROMFileKept = KeptFile(Held.ROMPath);
-  Held.ROMFile = IdentityOf(ROMFileKept);
+  Held.ROMFile = FileIdentityOf(ROMFileKept.Get()); // none when there is no file there
   Claim();
   WriteRecord();
   // Two sessions that open one ROM file by two names at once each see the other here: each
@@ -187,7 +182,7 @@ TSessionLock::~TSessionLock()
 void TSessionLock::FollowROMFile()
 {
   TFileDescriptor Now = KeptFile(Held.ROMPath);
-  const std::optional<TFileIdentity> Identity = IdentityOf(Now);
+  const std::optional<TFileIdentity> Identity = FileIdentityOf(Now.Get());
   if (!File || !Identity || Identity == Held.ROMFile)
     return;
   TSessionRecord Followed = Held;
